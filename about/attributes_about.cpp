@@ -1,0 +1,453 @@
+#include "about/attributes_about.h"
+
+#include <shellapi.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "about/about_texts.h"
+#include "app/control_ids.h"
+#include "look/application.h"
+#include "look/click_sound.h"
+#include "look/colours.h"
+#include "look/control.h"
+#include "look/error_box.h"
+#include "look/flat_button.h"
+#include "look/flat_hint.h"
+#include "look/flat_label.h"
+#include "look/flat_panel.h"
+#include "look/flat_titlebar.h"
+#include "look/fonts.h"
+#include "look/glyph.h"
+#include "look/paint.h"
+#include "resources/resource_ids.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr char kClassName[] = "TfrmAttributesAbout";
+constexpr char kCaption[] = "About";
+constexpr char kColourProperty[] = "TarvikColour";
+constexpr int kWidth = 350;
+constexpr int kHeight = 345;
+constexpr int kTitlebarHeight = 19;
+// Label7 grows to the left from here, whatever the size of the memory.
+constexpr int kMemoryRight = 335;
+
+// The fonts live for the whole run, like the shared ones: every opening uses the same. Should one not
+// be made, the label falls back to the window font.
+HFONT NameFont() {
+    static const HFONT font = fonts::Create("Times New Roman", -21, true);
+    return font;
+}
+
+HFONT TitleFont() {
+    static const HFONT font = fonts::Create("Verdana", -35, true);
+    return font;
+}
+
+HFONT CrossFont() {
+    // "r" in Marlett is the close cross.
+    static const HFONT font = fonts::Create("Marlett", -13, true, SYMBOL_CHARSET);
+    return font;
+}
+
+void SetColourProperty(HWND window, COLORREF colour) {
+    // Should it fail, the controls paint on the system's face colour: nothing worse.
+    SetPropA(window, kColourProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(colour)));
+}
+
+// Sets a label's text past FlatLabel's own WM_SETTEXT handler, which hands the UTF-16 text of the subclass
+// chain to the ANSI default procedure and so keeps only the first character.
+void SetLabelText(FlatLabel& label, const std::string& text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    if (length <= 0)
+        throw std::runtime_error("The text \"" + text + "\" could not be shown");
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
+    DefWindowProcW(label.Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    InvalidateRect(label.Hwnd(), nullptr, FALSE);
+}
+
+// Sizes a one-line label to its text, as this window's labels always were, so that a longer name or legal
+// line is not cut off. With `right` the label keeps that right edge, else its left one.
+void FitToText(HWND window, FlatLabel& label, HFONT font, int right = -1) {
+    const std::string text = label.Text();
+    HDC dc = GetDC(label.Hwnd());
+    if (!dc)
+        return;  // the label keeps its design size
+    HGDIOBJ oldFont = SelectObject(dc, font ? font : fonts::Window());
+    RECT measured = {0, 0, 0, 0};
+    const int height = DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+                                 DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    ReleaseDC(label.Hwnd(), dc);
+    if (height == 0)
+        return;
+    RECT rect;
+    if (!GetWindowRect(label.Hwnd(), &rect))
+        return;
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
+    const int left = right < 0 ? rect.left : right - measured.right;
+    SetWindowPos(label.Hwnd(), nullptr, left, rect.top, measured.right, measured.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Runs `action` when the scope is left, by return or by exception.
+template <typename F>
+class AtExit {
+  public:
+    explicit AtExit(F action) : action_(std::move(action)) {}
+    ~AtExit() { action_(); }
+    AtExit(const AtExit&) = delete;
+    AtExit& operator=(const AtExit&) = delete;
+
+  private:
+    F action_;
+};
+
+// The one About window being shown; the keyboard hook has no other way to find it.
+TfrmAttributesAbout* keyTarget = nullptr;
+
+// The click sound, as a part of the window like the others.
+class ClickSound {
+  public:
+    void Play() const { PlayClickSound(); }
+};
+
+// A picture drawn without the colour of its bottom-left pixel, on the colour of the window.
+class TransparentPicture : public Control {
+  public:
+    bool Create(HWND parent, int id, const char* resourceName, int x, int y, int width, int height) {
+        if (!CreateControl("STATIC", 0, WS_VISIBLE | SS_LEFT, "", x, y, width, height, parent, id))
+            return false;
+        // Without its bitmap the picture stays empty, which is no reason to refuse the window.
+        bitmap_ = LoadGlyph(resourceName);
+        return true;
+    }
+    ~TransparentPicture() override {
+        if (bitmap_)
+            DeleteObject(bitmap_);
+    }
+
+  protected:
+    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_PAINT: {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(hwnd_, &ps);
+                RECT client;
+                GetClientRect(hwnd_, &client);
+                FillSolid(dc, client, ParentColour(hwnd_));
+                DrawTransparentGlyph(dc, bitmap_, 0, 0);
+                EndPaint(hwnd_, &ps);
+                return 0;
+            }
+            case WM_ERASEBKGND:
+                return TRUE;
+            default:
+                break;
+        }
+        return Default(message, wParam, lParam);
+    }
+
+  private:
+    HBITMAP bitmap_ = nullptr;
+};
+
+}  // namespace
+
+// The window's components, in its order.
+struct TfrmAttributesAbout::Parts {
+    FlatTitlebar FlatTitlebar1;
+    FlatHint FlatHint1;
+    ClickSound FlatSound1;
+    TransparentPicture Image1;
+    FlatButton BtnClose;
+    FlatButton BtnSysClose;
+    FlatLabel Label1;
+    FlatLabel Label2;
+    FlatLabel Label3;
+    FlatLabel Label4;
+    FlatLabel Label5;
+    FlatLabel Label6;
+    FlatLabel Label7;
+    FlatPanel Panel2;
+    FlatLabel Label8;
+    FlatPanel Panel1;
+};
+
+TfrmAttributesAbout::TfrmAttributesAbout() : parts_(std::make_unique<Parts>()) {}
+
+TfrmAttributesAbout::~TfrmAttributesAbout() {
+    if (keyboardHook_)
+        UnhookWindowsHookEx(keyboardHook_);
+    if (keyTarget == this)
+        keyTarget = nullptr;
+    // The window goes while its controls' objects still exist, so each control is let go of in order.
+    // The base class finds the handle cleared and has nothing left to do.
+    if (hwnd_)
+        DestroyWindow(hwnd_);
+    parts_.reset();
+}
+
+bool TfrmAttributesAbout::Create(HWND owner) {
+    owner_ = owner;
+    if (!CreateWindowOf(kClassName, WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN, kCaption, 0, 0, kWidth, kHeight,
+                        owner, nullptr))
+        return false;
+    CreateControls();
+    // An error in FormCreate is shown; the window is still made and usable.
+    GuardedCall([this] { FormCreate(); });
+    // After FormCreate, which puts our own hand into the application's cursor slot.
+    parts_->Label5.SetOnClick([this] { Label5Click(); }, Application::Instance().HandCursor());
+    return true;
+}
+
+void TfrmAttributesAbout::CreateControls() {
+    Parts& p = *parts_;
+    bool made = p.FlatTitlebar1.Create(hwnd_, kIdAboutTitlebar, kCaption, kWidth, kTitlebarHeight);
+
+    // Inside the title bar, so a press on it is the button's and never starts a drag of the window.
+    made = made && p.BtnSysClose.Create(p.FlatTitlebar1.Hwnd(), kIdAboutBtnSysClose, "r", 332, 1, 17, 17);
+    FlatButtonColours cross;
+    cross.face = colours::kBlack;
+    cross.faceFocused = colours::kBlack;
+    cross.faceDown = colours::kBlack;
+    cross.border = colours::kBlack;
+    cross.shadow = colours::kCaptionInactive;
+    cross.text = colours::kWhite;
+    p.BtnSysClose.SetColours(cross);
+    if (CrossFont())
+        p.BtnSysClose.SetFont(CrossFont());
+    p.BtnSysClose.SetHint(&p.FlatHint1, "Close");
+    p.BtnSysClose.SetOnClick([this] { BtnCloseClick(); });
+
+    made = made && p.Image1.Create(hwnd_, kIdAboutImage1, IDB_LOGO, 8, 32, 48, 48);
+
+    made = made && p.BtnClose.Create(hwnd_, kIdAboutBtnClose, "OK", 272, 192, 65, 25);
+    p.BtnClose.SetHint(&p.FlatHint1, "Close");
+    p.BtnClose.SetOnClick([this] { BtnCloseClick(); });
+
+    made = made && p.Label1.Create(hwnd_, kIdAboutLabel1, "Tarvik", 64, 32, 42, 24);
+    p.Label1.SetStyle(FlatLabelStyle{NameFont(), CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
+    made = made && p.Label2.Create(hwnd_, kIdAboutLabel2, "Attributes", 64, 48, 197, 42);
+    p.Label2.SetStyle(FlatLabelStyle{TitleFont(), colours::kBlack, DT_SINGLELINE | DT_NOPREFIX});
+    // The two overlap: "Tarvik" sits in the empty top rows of "Attributes". Each label fills its whole
+    // rectangle, so the upper one must clip the lower one instead of being painted over by it.
+    for (HWND label : {p.Label1.Hwnd(), p.Label2.Hwnd()})
+        SetWindowLongPtrA(label, GWL_STYLE, GetWindowLongPtrA(label, GWL_STYLE) | WS_CLIPSIBLINGS);
+    SetWindowPos(p.Label1.Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    made = made && p.Label3.Create(hwnd_, kIdAboutLabel3, about::kVersionLine, 64, 96, 53, 13);
+    made = made && p.Label4.Create(hwnd_, kIdAboutLabel4, about::kLegalCopyright, 64, 112, 133, 13);
+    made = made && p.Label5.Create(hwnd_, kIdAboutLabel5, about::ContactText(), 64, 128, 222, 13);
+    p.Label5.SetHint(&p.FlatHint1, about::ContactHint());
+    made = made && p.Label6.Create(hwnd_, kIdAboutLabel6, "Memory available to Windows:", 64, 168, 144, 13);
+    if (made) {
+        FitToText(hwnd_, p.Label1, NameFont());
+        FitToText(hwnd_, p.Label2, TitleFont());
+        for (FlatLabel* label : {&p.Label3, &p.Label4, &p.Label5, &p.Label6})
+            FitToText(hwnd_, *label, fonts::Window());
+    }
+    made = made && p.Label7.Create(hwnd_, kIdAboutLabel7, "0 KB", 312, 168, 23, 13);
+    p.Label7.SetStyle(FlatLabelStyle{nullptr, CLR_INVALID, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX});
+
+    made = made && p.Panel2.Create(hwnd_, kIdAboutPanel2, 64, 224, 273, 113);
+    p.Panel2.SetColours(FlatPanelColours{true, colours::kWindow, colours::kEdge, colours::kWhite});
+    made = made && p.Label8.Create(p.Panel2.Hwnd(), kIdAboutLabel8, about::Description(), 8, 8, 243, 91);
+    p.Label8.SetStyle(FlatLabelStyle{nullptr, CLR_INVALID, DT_WORDBREAK | DT_NOPREFIX});
+
+    // The rule: a grey row over a white one.
+    made = made && p.Panel1.Create(hwnd_, kIdAboutPanel1, 64, 152, 275, 2);
+    p.Panel1.SetColours(FlatPanelColours{false, colours::kGray, colours::kGray, colours::kWhite});
+
+    if (!made)
+        throw std::runtime_error("The About window could not make its controls");
+}
+
+void TfrmAttributesAbout::ShowModal(HWND owner) {
+    if (hwnd_ || !Create(owner))
+        throw std::runtime_error("The About window could not be created");
+    CentreOnOwnersMonitor();
+    closed_ = false;
+
+    TfrmAttributesAbout* const previousTarget = keyTarget;
+    keyTarget = this;
+    // Without the hook only the Esc key is lost; the window works all the same.
+    keyboardHook_ = SetWindowsHookExA(WH_KEYBOARD, &TfrmAttributesAbout::KeyboardHook, nullptr, GetCurrentThreadId());
+
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    AtExit restore([&] {
+        if (keyboardHook_) {
+            UnhookWindowsHookEx(keyboardHook_);
+            keyboardHook_ = nullptr;
+        }
+        keyTarget = previousTarget;
+        parts_->FlatHint1.Hide();
+        // The owner is enabled before this window hides, so that it is the one activated next; its
+        // activation puts the focus back into its path field.
+        if (ownerWasEnabled)
+            EnableWindow(owner, TRUE);
+        if (hwnd_)
+            ShowWindow(hwnd_, SW_HIDE);
+        if (owner && IsWindow(owner)) {
+            SetForegroundWindow(owner);
+            SetActiveWindow(owner);
+        }
+    });
+
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    SetActiveWindow(hwnd_);
+    UpdateWindow(hwnd_);
+    Application::Instance().RunModalLoop(closed_);
+}
+
+void TfrmAttributesAbout::CentreOnOwnersMonitor() {
+    RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    const HMONITOR monitor = MonitorFromWindow(owner_ ? owner_ : hwnd_, MONITOR_DEFAULTTOPRIMARY);
+    // Should the monitor not be known, the primary screen above serves.
+    if (monitor && GetMonitorInfoA(monitor, &info))
+        area = info.rcMonitor;
+    int x = (area.right - area.left - kWidth) / 2;
+    int y = (area.bottom - area.top - kHeight) / 2;
+    if (x < 0)
+        x = 0;
+    if (y < 0)
+        y = 0;
+    SetWindowPos(hwnd_, nullptr, area.left + x, area.top + y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmAttributesAbout::FormCreate() {
+    const HCURSOR hand = LoadCursorA(GetModuleHandleA(nullptr), IDC_CURSOR_1);
+    // It stays installed after this window has gone. Null, should the resource be missing, gives the
+    // system's hand.
+    Application::Instance().SetHandCursor(hand);
+    parts_->Panel2.SetColours(FlatPanelColours{false, colours::kWindow, colours::kEdge, colours::kWhite});
+    SetColourProperty(hwnd_, colours::kWindow);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    ShowMemoryStatus();
+}
+
+void TfrmAttributesAbout::ShowMemoryStatus() {
+    MEMORYSTATUSEX status = {};
+    status.dwLength = sizeof(status);
+    if (!GlobalMemoryStatusEx(&status))
+        throw std::runtime_error("The size of the memory could not be read");
+    SetLabelText(parts_->Label7, about::MemoryText(status.ullTotalPhys));
+    FitToText(hwnd_, parts_->Label7, fonts::Window(), kMemoryRight);
+}
+
+void TfrmAttributesAbout::FormActivate() {
+    parts_->BtnSysClose.SetFontColour(colours::kWhite);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TfrmAttributesAbout::FormDeactivate() {
+    parts_->BtnSysClose.SetFontColour(colours::kCaptionInactive);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TfrmAttributesAbout::FormPaint(HDC dc) {
+    DrawOutline(dc, kWidth, kHeight);
+}
+
+void TfrmAttributesAbout::Label5Click() {
+    Window* mainWindow = Application::Instance().MainWindow();
+    const HWND parent = mainWindow && mainWindow->Hwnd() ? mainWindow->Hwnd() : owner_;
+    const std::string url = about::MailToUrl(about::kContactAddress);
+    // The result is not looked at: without a mail program nothing happens and this window stays.
+    ShellExecuteA(parent, nullptr, url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TfrmAttributesAbout::BtnCloseClick() {
+    parts_->FlatSound1.Play();
+    Close();
+}
+
+void TfrmAttributesAbout::FormKeyDown(WPARAM key) {
+    if (key != VK_ESCAPE)
+        return;
+    parts_->FlatSound1.Play();
+    Close();
+}
+
+LRESULT CALLBACK TfrmAttributesAbout::KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
+    // Bit 31 of lParam is set for a key going up. The key goes on to the focused control either way.
+    const bool keyDown = (static_cast<DWORD>(lParam) & 0x80000000u) == 0;
+    TfrmAttributesAbout* self = keyTarget;
+    // Only while this window is the active one: a message box over it keeps its own keys.
+    if (code == HC_ACTION && keyDown && self && self->hwnd_ && GetActiveWindow() == self->hwnd_)
+        GuardedCall([&] { self->FormKeyDown(wParam); });
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT TfrmAttributesAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ACTIVATE: {
+            // The title bar sees it first; the message then goes no further.
+            parts_->FlatTitlebar1.WatchActivate(wParam);
+            const WORD state = LOWORD(wParam);
+            if (state == WA_INACTIVE) {
+                FormDeactivate();
+            } else if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
+                FormActivate();
+                // Nothing here is a tab stop, so the window itself takes the focus, as a form without focusable
+                // controls does; keys such as Alt+F4 then reach it.
+                const HWND focus = GetFocus();
+                if (focus != hwnd_ && !IsChild(hwnd_, focus))
+                    SetFocus(hwnd_);
+            }
+            return 0;
+        }
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            FillSolid(reinterpret_cast<HDC>(wParam), client, ParentColour(hwnd_));
+            return TRUE;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd_, &ps);
+            if (ps.fErase)
+                FillSolid(dc, ps.rcPaint, ParentColour(hwnd_));
+            FormPaint(dc);
+            EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_SETCURSOR:
+            if (Application::Instance().ApplyCursor())
+                return TRUE;
+            break;
+        case WM_CLOSE:
+            // Alt+F4 and the like end the modal run; the object's owner destroys the window.
+            Close();
+            return 0;
+        case WM_DESTROY:
+            RemovePropA(hwnd_, kColourProperty);
+            // Destroyed from outside while shown: the modal run must not wait for it.
+            Close();
+            break;
+        case WM_COMMAND:
+        case WM_DRAWITEM:
+        case WM_NOTIFY:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN: {
+            LRESULT result = 0;
+            if (ReflectToControl(message, wParam, lParam, &result))
+                return result;
+            break;
+        }
+        default:
+            break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,51 @@
+#pragma once
+// The About window: logo, name, version, legal line, contact link, physical memory and description.
+// A new one is made for every opening, shown modally over the main window and destroyed after.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "look/window.h"
+
+namespace tarvik {
+
+class TfrmAttributesAbout : public Window {
+  public:
+    TfrmAttributesAbout();
+    ~TfrmAttributesAbout() override;
+
+    // Creates the window, runs it modally over `owner` (disabled meanwhile) and returns when it
+    // has been closed; the caller destroys the object.
+    void ShowModal(HWND owner);
+
+    // Handlers.
+    void FormCreate();
+    void FormActivate();
+    void FormDeactivate();
+    void FormPaint(HDC dc);
+    void Label5Click();
+    void BtnCloseClick();
+    void FormKeyDown(WPARAM key);
+    void ShowMemoryStatus();
+
+  protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    struct Parts;
+
+    bool Create(HWND owner);
+    void CreateControls();
+    void CentreOnOwnersMonitor();
+    void Close() { closed_ = true; }
+    // Keys reach the window before the focused control through a keyboard hook of this thread.
+    static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);
+
+    std::unique_ptr<Parts> parts_;
+    HWND owner_ = nullptr;
+    HHOOK keyboardHook_ = nullptr;
+    bool closed_ = false;
+};
+
+}  // namespace tarvik

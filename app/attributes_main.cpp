@@ -1,0 +1,406 @@
+#include "app/attributes_main.h"
+
+#include <cctype>
+
+#include "about/attributes_about.h"
+#include "app/command_line.h"
+#include "app/control_ids.h"
+#include "app/shell_verb.h"
+#include "look/application.h"
+#include "look/click_sound.h"
+#include "look/colours.h"
+#include "look/error_box.h"
+#include "look/fonts.h"
+#include "look/message_box.h"
+#include "look/paint.h"
+#include "resources/resource_ids.h"
+
+namespace tarvik {
+
+namespace {
+constexpr char kClassName[] = "TfrmAttributesMain";
+constexpr char kCaption[] = "TarvikAttributes";
+constexpr int kWidth = 254;
+constexpr int kHeight = 252;
+constexpr int kTitlebarHeight = 19;
+}  // namespace
+
+// A button as the run command sees it.
+class TfrmAttributesMain::RunButton : public CommandButton {
+public:
+    explicit RunButton(FlatButton& button) : button_(button) {}
+    int Tag() const override { return button_.Tag(); }
+    std::string Caption() const override { return button_.Text(); }
+    void SetCaption(const std::string& caption) override { button_.SetText(caption); }
+
+private:
+    FlatButton& button_;
+};
+
+TfrmAttributesMain::TfrmAttributesMain()
+    : engine_(fileSystem_, *this), colour_(GetSysColor(COLOR_BTNFACE)) {}
+
+TfrmAttributesMain::~TfrmAttributesMain() = default;
+
+bool TfrmAttributesMain::Create() {
+    Application& app = Application::Instance();
+    if (!CreateWindowOf(kClassName, WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX,
+                        kCaption, 0, 0, kWidth, kHeight, nullptr, nullptr))
+        return false;
+    SetPropA(hwnd_, "TarvikColour", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(colour_)));
+    CreateControls();
+    app.SetPreTranslate(&TfrmAttributesMain::PreTranslate, this);
+    // An error in FormCreate is shown; the window is still made and usable.
+    GuardedCall([this] { FormCreate(); });
+    return true;
+}
+
+void TfrmAttributesMain::CreateControls() {
+    FlatTitlebar1.Create(hwnd_, kIdTitlebar, kCaption, kWidth, kTitlebarHeight);
+
+    // Buttons in this order: the accelerator keys search them so.
+    BtnClose.Create(hwnd_, kIdBtnClose, "", 207, 21, 41, 41);
+    BtnClose.SetGlyph(IDB_GLYPH_CLOSE);
+    BtnClose.SetHint(&FlatHint1, "Exit the application");
+    BtnClose.SetOnClick([this] { BtnCloseClick(); });
+
+    BtnAbout.Create(hwnd_, kIdBtnAbout, "", 4, 21, 41, 41);
+    BtnAbout.SetGlyph(IDB_GLYPH_ABOUT);
+    BtnAbout.SetHint(&FlatHint1, "About the TarvikAttributes");
+    BtnAbout.SetOnClick([this] { BtnAboutClick(); });
+
+    BtnRun.Create(hwnd_, kIdBtnRun, "&Run", 100, 21, 51, 55);
+    BtnRun.SetGlyph(IDB_GLYPH_RUN);
+    BtnRun.SetHint(&FlatHint1, "Set attributes for all folders and files recursive.");
+    BtnRun.SetTag(0);
+    BtnRun.SetOnClick([this] { BtnRunClick(BtnRun); });
+
+    // Never visible: it lies beyond the window's right edge, yet its accelerator works.
+    BtnRun2.Create(hwnd_, kIdBtnRun2, "&Run", 296, 104, 51, 57);
+    BtnRun2.SetGlyph(IDB_GLYPH_RUN2);
+    BtnRun2.SetHint(&FlatHint1, "Click to running the procedure");
+    BtnRun2.SetTag(0);
+    BtnRun2.SetOnClick([this] { BtnRunClick(BtnRun2); });
+
+    BtnJust.Create(hwnd_, kIdBtnJust, "just this one", 85, 216, 85, 21);
+    BtnJust.SetGlyph(IDB_GLYPH_JUST, GlyphPlace::RightOfCaption);
+    BtnJust.SetHint(&FlatHint1, "Set attributes just for the current folder.");
+    BtnJust.SetTag(1);
+    BtnJust.SetOnClick([this] { BtnRunClick(BtnJust); });
+    buttonsInCreationOrder_ = {&BtnClose, &BtnAbout, &BtnRun, &BtnRun2, &BtnJust};
+
+    Panel1.Create(hwnd_, kIdPanel1, 4, 78, 244, 44);
+    Label1.Create(Panel1.Hwnd(), kIdLabel1, "File or Folder:", 8, 3, 79, 13);
+    Label1.SetStyle(FlatLabelStyle{fonts::WindowBold(), CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
+    edFolder.Create(Panel1.Hwnd(), kIdEdFolder, 8, 17, 199, 19);
+    BtnBrowseFolder.Create(Panel1.Hwnd(), kIdBtnBrowseFolder, "", 211, 15, 28, 23);
+    BtnBrowseFolder.SetGlyph(IDB_GLYPH_BROWSE);
+    BtnBrowseFolder.SetHint(&FlatHint1, "Click to Browse for Folders or Files");
+    BtnBrowseFolder.SetOnClick([this] { BtnBrowseFolderClick(); });
+
+    GroupBox1.Create(hwnd_, kIdGroupBox1, "Directory Attributes", 4, 124, 121, 89);
+    GroupBox2.Create(hwnd_, kIdGroupBox2, "File Attributes", 128, 124, 121, 89);
+    struct BoxPlace {
+        FlatCheckBox* box;
+        FlatGroupBox* group;
+        ControlId id;
+        const char* caption;
+        int x, y;
+    };
+    const BoxPlace boxes[] = {
+        {&faArchiveD, &GroupBox1, kIdFaArchiveD, "Archive", 8, 14},
+        {&faReadOnlyD, &GroupBox1, kIdFaReadOnlyD, "Read-only", 8, 31},
+        {&faHiddenD, &GroupBox1, kIdFaHiddenD, "Hidden", 8, 48},
+        {&faSysFileD, &GroupBox1, kIdFaSysFileD, "System", 8, 65},
+        {&faArchiveF, &GroupBox2, kIdFaArchiveF, "Archive", 16, 14},
+        {&faReadOnlyF, &GroupBox2, kIdFaReadOnlyF, "Read-only", 16, 31},
+        {&faHiddenF, &GroupBox2, kIdFaHiddenF, "Hidden", 16, 48},
+        {&faSysFileF, &GroupBox2, kIdFaSysFileF, "System", 16, 65},
+    };
+    tabOrder_ = {&edFolder};
+    for (const BoxPlace& place : boxes) {
+        place.box->Create(place.group->Hwnd(), place.id, place.caption, place.x, place.y, 81, 17);
+        place.box->SetOnChar([this](char c) { return ClickAccelerator(c); });
+        tabOrder_.push_back(place.box);
+    }
+    // The design state; set before the click handlers are attached, so it plays nothing.
+    SendMessageA(faArchiveF.Hwnd(), BM_SETCHECK, BST_CHECKED, 0);
+    for (const BoxPlace& place : boxes) place.box->SetOnClick([this] { faArchiveDClick(); });
+
+    StatusBar1.Create(hwnd_, kIdStatusBar1, "", 0, 239, kWidth, 13);
+    StatusBar1.SetStyle(FlatLabelStyle{nullptr, CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS});
+
+    rxRegistry = std::make_unique<StoredSettings>(registry_, MainWindowProperties(*this));
+}
+
+void TfrmAttributesMain::SetColour(COLORREF colour) {
+    colour_ = colour;
+    SetPropA(hwnd_, "TarvikColour", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(colour)));
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void TfrmAttributesMain::FormCreate() {
+    // The registration comes first: if it fails, the colour below is not set.
+    RegisterShellVerbs(registry_, ModuleFileName());
+    SetColour(colours::kWindow);
+}
+
+void TfrmAttributesMain::ShowFirst() {
+    rxRegistry->OnShow([](const std::exception& e) { ShowApplicationError(e.what()); },
+                       [this] { GuardedCall([this] { FormShow(); }); });
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+    SetWindowPos(hwnd_, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    SetActiveWindow(hwnd_);
+    UpdateWindow(hwnd_);
+}
+
+void TfrmAttributesMain::Destroy() {
+    if (!hwnd_) return;
+    // Saved here, before any control goes, unless a close request has saved already.
+    GuardedCall([this] { rxRegistry->OnDestroy(); });
+    Application::Instance().SetPreTranslate(nullptr, nullptr);
+    DestroyWindow(hwnd_);
+}
+
+void TfrmAttributesMain::FormShow() {
+    edFolder.SetText(CommandLineArgument1(GetCommandLineA()));
+}
+
+void TfrmAttributesMain::FormActivate() {
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    edFolder.Focus();
+}
+
+void TfrmAttributesMain::FormDeactivate() {
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TfrmAttributesMain::FormPaint(HDC dc) {
+    DrawOutline(dc, kWidth, kHeight);
+}
+
+void TfrmAttributesMain::BtnCloseClick() {
+    engine_.StopRequested = true;
+    tarvik::PlayClickSound();
+    Application::Instance().Terminate();
+}
+
+void TfrmAttributesMain::BtnAboutClick() {
+    tarvik::PlayClickSound();
+    // A new window for every click, destroyed whether its modal run ends normally or by an error.
+    auto about = std::make_unique<TfrmAttributesAbout>();
+    about->ShowModal(hwnd_);
+}
+
+void TfrmAttributesMain::BtnBrowseFolderClick() {
+    tarvik::PlayClickSound();
+    if (BrowseFolderDlg.Execute(hwnd_)) edFolder.SetText(BrowseFolderDlg.Selection());
+}
+
+void TfrmAttributesMain::BtnRunClick(FlatButton& sender) {
+    RunButton button(sender);
+    engine_.BtnRunClick(button);
+}
+
+void TfrmAttributesMain::faArchiveDClick() {
+    tarvik::PlayClickSound();
+}
+
+void TfrmAttributesMain::CloseQuery() {
+    // We have no objection of our own to closing: the settings are saved and the loop is told to end.
+    // The window itself stays until the loop has ended, as a running walk still uses it.
+    GuardedCall([this] { rxRegistry->OnCloseQuery(); });
+    Application::Instance().Terminate();
+}
+
+LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ACTIVATE: {
+            // The title bar sees it first; the message then goes no further.
+            FlatTitlebar1.WatchActivate(wParam);
+            const WORD state = LOWORD(wParam);
+            if (state == WA_INACTIVE)
+                FormDeactivate();
+            else if (state == WA_ACTIVE || state == WA_CLICKACTIVE)
+                FormActivate();
+            return 0;
+        }
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            FillSolid(reinterpret_cast<HDC>(wParam), client, colour_);
+            return TRUE;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd_, &ps);
+            if (ps.fErase) FillSolid(dc, ps.rcPaint, colour_);
+            FormPaint(dc);
+            EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_SETCURSOR:
+            if (Application::Instance().ApplyCursor()) return TRUE;
+            break;
+        case WM_CLOSE:
+            CloseQuery();
+            return 0;
+        case WM_QUERYENDSESSION:
+            GuardedCall([this] { rxRegistry->OnCloseQuery(); });
+            return TRUE;
+        case WM_COMMAND:
+        case WM_DRAWITEM:
+        case WM_NOTIFY:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN: {
+            LRESULT result = 0;
+            if (ReflectToControl(message, wParam, lParam, &result)) return result;
+            break;
+        }
+        default:
+            break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+bool TfrmAttributesMain::PreTranslate(void* context, MSG& msg) {
+    auto* self = static_cast<TfrmAttributesMain*>(context);
+    if (!self->hwnd_ || !msg.hwnd || (msg.hwnd != self->hwnd_ && !IsChild(self->hwnd_, msg.hwnd))) return false;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+        self->MoveFocus(GetKeyState(VK_SHIFT) < 0);
+        return true;
+    }
+    if (msg.message == WM_SYSKEYDOWN && (GetKeyState(VK_MENU) < 0)) {
+        const WPARAM key = msg.wParam;
+        const bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+        if (letterOrDigit && self->ClickAccelerator(static_cast<char>(key))) return true;
+    }
+    return false;
+}
+
+bool TfrmAttributesMain::ClickAccelerator(char letter) {
+    const int wanted = std::toupper(static_cast<unsigned char>(letter));
+    for (FlatButton* button : buttonsInCreationOrder_) {
+        const std::string caption = button->Text();
+        for (size_t i = 0; i + 1 < caption.size(); ++i) {
+            if (caption[i] != '&') continue;
+            if (caption[i + 1] == '&') {  // "&&" is a literal ampersand
+                ++i;
+                continue;
+            }
+            if (std::toupper(static_cast<unsigned char>(caption[i + 1])) == wanted) {
+                button->Click();
+                return true;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+void TfrmAttributesMain::MoveFocus(bool backward) {
+    const HWND focus = GetFocus();
+    const int count = static_cast<int>(tabOrder_.size());
+    int current = -1;
+    for (int i = 0; i < count; ++i)
+        if (tabOrder_[i]->Hwnd() == focus) current = i;
+    int next;
+    if (current < 0)
+        next = 0;
+    else
+        next = (current + (backward ? count - 1 : 1)) % count;
+    SetFocus(tabOrder_[next]->Hwnd());
+}
+
+// CommandWindow
+
+std::string TfrmAttributesMain::PathText() {
+    return edFolder.Text();
+}
+
+AttributeBoxes TfrmAttributesMain::CheckStates() {
+    AttributeBoxes boxes;
+    boxes.archiveD = faArchiveD.Checked();
+    boxes.readOnlyD = faReadOnlyD.Checked();
+    boxes.hiddenD = faHiddenD.Checked();
+    boxes.sysFileD = faSysFileD.Checked();
+    boxes.archiveF = faArchiveF.Checked();
+    boxes.readOnlyF = faReadOnlyF.Checked();
+    boxes.hiddenF = faHiddenF.Checked();
+    boxes.sysFileF = faSysFileF.Checked();
+    return boxes;
+}
+
+void TfrmAttributesMain::SetBusyCursor() {
+    Application::Instance().SetCursor(ScreenCursor::HourGlass);
+}
+
+void TfrmAttributesMain::SetIdleCursor() {
+    Application::Instance().SetCursor(ScreenCursor::Default);
+}
+
+void TfrmAttributesMain::ShowInformation(const std::string& text, const std::string& caption) {
+    CenteredMessageBox(hwnd_, text, caption, MB_OK | MB_ICONINFORMATION);
+}
+
+void TfrmAttributesMain::FocusPathField() {
+    edFolder.Focus();
+}
+
+void TfrmAttributesMain::PlayClickSound() {
+    tarvik::PlayClickSound();
+}
+
+void TfrmAttributesMain::ShowStatus(const std::string& text) {
+    StatusBar1.SetText(text);
+}
+
+void TfrmAttributesMain::RepaintNow() {
+    // Only the status line has changed; painting it alone keeps a walk of many entries quick.
+    StatusBar1.RepaintNow();
+}
+
+void TfrmAttributesMain::Pump() {
+    Application::Instance().ProcessMessages();
+}
+
+void TfrmAttributesMain::ResetRunCaption() {
+    BtnRun.SetText("Run");
+}
+
+// SettingsWindow
+
+std::string TfrmAttributesMain::Selection() const {
+    return BrowseFolderDlg.Selection();
+}
+
+void TfrmAttributesMain::SetSelection(const std::string& text) {
+    BrowseFolderDlg.SetSelection(text);
+}
+
+FlatCheckBox* TfrmAttributesMain::Box(ControlId id) const {
+    FlatCheckBox* const boxes[] = {
+        const_cast<FlatCheckBox*>(&faArchiveD), const_cast<FlatCheckBox*>(&faReadOnlyD),
+        const_cast<FlatCheckBox*>(&faHiddenD),  const_cast<FlatCheckBox*>(&faSysFileD),
+        const_cast<FlatCheckBox*>(&faArchiveF), const_cast<FlatCheckBox*>(&faReadOnlyF),
+        const_cast<FlatCheckBox*>(&faHiddenF),  const_cast<FlatCheckBox*>(&faSysFileF),
+    };
+    for (FlatCheckBox* box : boxes)
+        if (box->Id() == id) return box;
+    return nullptr;
+}
+
+bool TfrmAttributesMain::IsChecked(ControlId id) const {
+    FlatCheckBox* box = Box(id);
+    return box && box->Checked();
+}
+
+void TfrmAttributesMain::SetChecked(ControlId id, bool checked) {
+    if (FlatCheckBox* box = Box(id)) box->SetChecked(checked);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,116 @@
+#pragma once
+// The main window: path field, the eight attribute boxes, Run / Cancel, "just this one", browse,
+// About and Exit, and the status line the walk writes to.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/browse_folder_dialog.h"
+#include "app/registry_win.h"
+#include "app/stored_settings.h"
+#include "engine/attribute_engine.h"
+#include "engine/file_system_win.h"
+#include "look/flat_button.h"
+#include "look/flat_check_box.h"
+#include "look/flat_edit.h"
+#include "look/flat_group_box.h"
+#include "look/flat_hint.h"
+#include "look/flat_label.h"
+#include "look/flat_panel.h"
+#include "look/flat_titlebar.h"
+#include "look/window.h"
+
+namespace tarvik {
+
+class TfrmAttributesMain : public Window, private CommandWindow, private SettingsWindow {
+public:
+    TfrmAttributesMain();
+    ~TfrmAttributesMain() override;
+
+    // Builds the window and its controls, then runs FormCreate. The window is not yet visible.
+    bool Create();
+    // The first show: stored settings, FormShow, centring, showing and activation.
+    void ShowFirst();
+    // The end of the program: the stored settings are saved unless a close already did, then the
+    // window goes.
+    void Destroy();
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormDeactivate();
+    void FormPaint(HDC dc);
+    void BtnCloseClick();
+    void BtnAboutClick();
+    void BtnBrowseFolderClick();
+    void BtnRunClick(FlatButton& sender);
+    void faArchiveDClick();
+    void SetTreeAttributes(const std::string& pattern) { engine_.SetTreeAttributes(pattern); }
+
+    AttributeEngine& Engine() { return engine_; }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    class RunButton;
+
+    void CreateControls();
+    void SetColour(COLORREF colour);
+    void CloseQuery();
+    // Keyboard: Tab order and the "&" accelerators of the buttons.
+    static bool PreTranslate(void* self, MSG& msg);
+    bool ClickAccelerator(char letter);
+    void MoveFocus(bool backward);
+
+    // CommandWindow
+    std::string PathText() override;
+    AttributeBoxes CheckStates() override;
+    void SetBusyCursor() override;
+    void ShowInformation(const std::string& text, const std::string& caption) override;
+    void FocusPathField() override;
+    void PlayClickSound() override;
+    void ShowStatus(const std::string& text) override;
+    void RepaintNow() override;
+    void Pump() override;
+    void SetIdleCursor() override;
+    void ResetRunCaption() override;
+
+    // SettingsWindow
+    std::string Selection() const override;
+    void SetSelection(const std::string& text) override;
+    bool IsChecked(ControlId box) const override;
+    void SetChecked(ControlId box, bool checked) override;
+    FlatCheckBox* Box(ControlId id) const;
+
+    // Components, in the window's order.
+    BrowseFolderDialog BrowseFolderDlg;
+    FlatHint FlatHint1;
+    WinRegistry registry_;
+    std::unique_ptr<StoredSettings> rxRegistry;
+    FlatGroupBox GroupBox2;
+    FlatGroupBox GroupBox1;
+    FlatCheckBox faArchiveF, faReadOnlyF, faHiddenF, faSysFileF;
+    FlatCheckBox faArchiveD, faReadOnlyD, faHiddenD, faSysFileD;
+    FlatPanel Panel1;
+    FlatTitlebar FlatTitlebar1;
+    FlatButton BtnClose;
+    FlatButton BtnAbout;
+    FlatLabel Label1;
+    FlatEdit edFolder;
+    FlatButton BtnBrowseFolder;
+    FlatButton BtnRun;
+    FlatButton BtnRun2;
+    FlatButton BtnJust;
+    FlatLabel StatusBar1;
+
+    Win32FileSystem fileSystem_;
+    AttributeEngine engine_;
+    COLORREF colour_;
+    std::vector<FlatButton*> buttonsInCreationOrder_;
+    std::vector<Control*> tabOrder_;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,31 @@
+#pragma once
+// The browse dialog over the system's folder browser (SHBrowseForFolderA): a tree from the desktop
+// down that lists files too, with an edit box and a status line that follows the selection.
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/browse_selection.h"
+
+namespace tarvik {
+
+class BrowseFolderDialog {
+public:
+    BrowseFolderDialog();
+
+    // Shows the browser modally over `owner`. Confirmed: Selection() is the chosen item's full path
+    // and the result is true. Cancelled: Selection() is emptied and the result is false.
+    bool Execute(HWND owner);
+
+    const std::string& Selection() const { return selection_.Text(); }
+    // Adds "\" to an existing folder or drive root that lacks one.
+    void SetSelection(const std::string& text) { selection_.Set(text); }
+
+private:
+    static int CALLBACK Callback(HWND dialog, UINT message, LPARAM lParam, LPARAM data);
+
+    BrowseSelection selection_;
+};
+
+}  // namespace tarvik

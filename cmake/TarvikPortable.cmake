@@ -1,0 +1,41 @@
+# Portable libraries and their native tests. In the native configuration every portable library
+# also gets a twin built with AddressSanitizer and UndefinedBehaviorSanitizer, and every test runs
+# against both.
+
+set(TARVIK_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
+# tarvik_portable_library(<name> <sources>...)
+function(tarvik_portable_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
+    if(NOT TARVIK_WINDOWS)
+        add_library(${name}_san STATIC ${ARGN})
+        target_include_directories(${name}_san PUBLIC ${PROJECT_SOURCE_DIR})
+        target_compile_options(${name}_san PRIVATE ${TARVIK_WARNINGS} ${TARVIK_SANITIZE_FLAGS})
+        target_link_options(${name}_san PUBLIC ${TARVIK_SANITIZE_FLAGS})
+    endif()
+endfunction()
+
+# tarvik_native_test(<name> SOURCES <files>... LIBS <portable libraries>...)
+# Registers <name> and <name>_sanitized with CTest.
+function(tarvik_native_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    find_package(GTest REQUIRED)
+    foreach(variant "" "_sanitized")
+        set(target ${name}${variant})
+        add_executable(${target} ${T_SOURCES})
+        target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/native)
+        target_compile_options(${target} PRIVATE ${TARVIK_WARNINGS})
+        if(variant STREQUAL "")
+            target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+        else()
+            list(TRANSFORM T_LIBS APPEND _san OUTPUT_VARIABLE san_libs)
+            target_compile_options(${target} PRIVATE ${TARVIK_SANITIZE_FLAGS})
+            target_link_options(${target} PRIVATE ${TARVIK_SANITIZE_FLAGS})
+            target_link_libraries(${target} PRIVATE ${san_libs} GTest::gtest GTest::gtest_main)
+        endif()
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES LABELS native)
+    endforeach()
+endfunction()

@@ -1,0 +1,22 @@
+#include "engine/file_system.h"
+
+#include "engine/attributes.h"
+
+namespace tarvik {
+
+bool FileSystem::FileExists(const std::string& path) {
+    const auto attributes = ReadAttributes(path);
+    return attributes && (*attributes & kAttrDirectory) == 0;
+}
+
+bool FileSystem::DirectoryExists(const std::string& path) {
+    const auto attributes = ReadAttributes(path);
+    return attributes && (*attributes & kAttrDirectory) != 0;
+}
+
+std::string DirectoryPart(const std::string& path) {
+    const auto end = path.find_last_of("\\:");
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+}  // namespace tarvik

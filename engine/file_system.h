@@ -1,0 +1,49 @@
+#pragma once
+// The file-system operations the walk and the run command need. The Win32 implementation is in
+// file_system_win.cpp; the tests use an in-memory one.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tarvik {
+
+struct FoundEntry {
+    std::string name;         // long name as listed
+    uint32_t attributes = 0;  // as the listing reports them
+};
+
+class FileSystem {
+public:
+    // One open listing. Close() may be called any number of times; the destructor closes too.
+    class Listing {
+    public:
+        virtual ~Listing() = default;
+        virtual bool FindNext(FoundEntry* entry) = 0;
+        virtual void Close() = 0;
+    };
+
+    virtual ~FileSystem() = default;
+
+    // Starts a listing of `pattern` and yields its first entry; null when nothing matches or the
+    // pattern cannot be listed.
+    virtual std::unique_ptr<Listing> FindFirst(const std::string& pattern, uint32_t mask, FoundEntry* first) = 0;
+
+    // The attributes of `path`, or nothing when they cannot be read.
+    virtual std::optional<uint32_t> ReadAttributes(const std::string& path) = 0;
+
+    // Gives the entry `value` (see MergeAttributes for what reaches the system). `current` is what
+    // ReadAttributes just returned, when the caller has it. Returns 0 or the system's error code.
+    virtual uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) = 0;
+
+    // An existing entry that is not a directory.
+    bool FileExists(const std::string& path);
+    // The attributes can be read and include the directory bit.
+    bool DirectoryExists(const std::string& path);
+};
+
+// The path up to and including its last "\" or ":", else empty.
+std::string DirectoryPart(const std::string& path);
+
+}  // namespace tarvik

@@ -1,0 +1,40 @@
+#pragma once
+// What the walk and the run command need of the main window, so both run without a window system.
+
+#include <string>
+
+#include "engine/attributes.h"
+
+namespace tarvik {
+
+class WalkWindow {
+public:
+    virtual ~WalkWindow() = default;
+    virtual void ShowStatus(const std::string& text) = 0;  // the status line's caption
+    virtual void RepaintNow() = 0;                        // paint the status line at once
+    virtual void Pump() = 0;             // dispatch every waiting message, return when the queue is empty
+    virtual void SetIdleCursor() = 0;    // application cursor back to the default
+    virtual void ResetRunCaption() = 0;  // the Run button's caption becomes "Run"
+};
+
+class CommandWindow : public WalkWindow {
+public:
+    virtual std::string PathText() = 0;  // the path field, exactly as typed
+    virtual AttributeBoxes CheckStates() = 0;
+    virtual void SetBusyCursor() = 0;
+    // Modal information box with a single OK button; returns when it is closed.
+    virtual void ShowInformation(const std::string& text, const std::string& caption) = 0;
+    virtual void FocusPathField() = 0;
+    virtual void PlayClickSound() = 0;
+};
+
+// The clicked button as the run command sees it.
+class CommandButton {
+public:
+    virtual ~CommandButton() = default;
+    virtual int Tag() const = 0;
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+};
+
+}  // namespace tarvik

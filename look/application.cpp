@@ -1,0 +1,81 @@
+#include "look/application.h"
+
+#include "look/window.h"
+
+namespace tarvik {
+
+Application& Application::Instance() {
+    static Application application;
+    return application;
+}
+
+void Application::Dispatch(MSG& msg) {
+    if (preTranslate_ && preTranslate_(preTranslateContext_, msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+int Application::Run() {
+    MSG msg;
+    while (!terminated_) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            terminated_ = true;
+            exitCode_ = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (got == -1) break;  // only for an invalid window handle, which we never pass
+        Dispatch(msg);
+    }
+    return exitCode_;
+}
+
+void Application::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            terminated_ = true;
+            exitCode_ = static_cast<int>(msg.wParam);
+            continue;
+        }
+        Dispatch(msg);
+    }
+}
+
+void Application::Terminate() {
+    PostQuitMessage(0);
+}
+
+void Application::RunModalLoop(const bool& done) {
+    MSG msg;
+    while (!done && !terminated_) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            terminated_ = true;
+            exitCode_ = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (got == -1) break;
+        Dispatch(msg);
+    }
+}
+
+void Application::SetCursor(ScreenCursor cursor) {
+    cursor_ = cursor;
+    // Show the change at once instead of at the next mouse move.
+    ::SetCursor(LoadCursor(nullptr, cursor == ScreenCursor::HourGlass ? IDC_WAIT : IDC_ARROW));
+}
+
+bool Application::ApplyCursor() {
+    if (cursor_ == ScreenCursor::Default) return false;
+    ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    return true;
+}
+
+HWND Application::ActiveOwner() const {
+    HWND active = GetActiveWindow();
+    if (active) return active;
+    return mainWindow_ ? mainWindow_->Hwnd() : nullptr;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,72 @@
+#pragma once
+// The application object: title, main window, message loop and pump, termination, modal runs and the
+// application-wide cursor.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+class Window;
+
+enum class ScreenCursor { Default, HourGlass };
+
+class Application {
+public:
+    static Application& Instance();
+
+    void SetTitle(const std::string& title) { title_ = title; }
+    const std::string& Title() const { return title_; }
+    HINSTANCE Instance_() const { return GetModuleHandleA(nullptr); }
+
+    void SetMainWindow(Window* window) { mainWindow_ = window; }
+    Window* MainWindow() const { return mainWindow_; }
+
+    // Runs the loop until the quit message; returns its exit code.
+    int Run();
+    // Dispatches every waiting message and returns when the queue is empty. A quit message met here
+    // is remembered, so the loop ends as soon as control gets back to it.
+    void ProcessMessages();
+    // Posts the quit message.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Runs a loop until `done` turns true or the application is told to terminate; used by modal
+    // windows after they have disabled their owner.
+    void RunModalLoop(const bool& done);
+
+    void SetCursor(ScreenCursor cursor);
+    ScreenCursor Cursor() const { return cursor_; }
+    // Called from WM_SETCURSOR: shows the application cursor when it is not the default.
+    bool ApplyCursor();
+    // The hand-point cursor slot; null until someone installs one.
+    void SetHandCursor(HCURSOR cursor) { handCursor_ = cursor; }
+    HCURSOR HandCursor() const { return handCursor_ ? handCursor_ : LoadCursor(nullptr, IDC_HAND); }
+
+    // Owner for message boxes: the active window of ours, else the main window.
+    HWND ActiveOwner() const;
+
+    // Keyboard hooks of the main window, asked before a message is translated and dispatched.
+    using PreTranslate = bool (*)(void* context, MSG& msg);
+    void SetPreTranslate(PreTranslate hook, void* context) {
+        preTranslate_ = hook;
+        preTranslateContext_ = context;
+    }
+
+private:
+    Application() = default;
+    void Dispatch(MSG& msg);
+
+    std::string title_;
+    Window* mainWindow_ = nullptr;
+    bool terminated_ = false;
+    int exitCode_ = 0;
+    ScreenCursor cursor_ = ScreenCursor::Default;
+    HCURSOR handCursor_ = nullptr;
+    PreTranslate preTranslate_ = nullptr;
+    void* preTranslateContext_ = nullptr;
+};
+
+}  // namespace tarvik

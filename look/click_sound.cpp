@@ -1,0 +1,13 @@
+#include "look/click_sound.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+namespace tarvik {
+
+void PlayClickSound() {
+    // Synchronous on purpose: the handler's work begins after the click. The result is ignored.
+    PlaySoundA("ENC_001", GetModuleHandleA(nullptr), SND_RESOURCE | SND_SYNC | SND_NODEFAULT);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,10 @@
+#pragma once
+// The click sound every button click, check-box change and the About window's Esc key play first.
+
+namespace tarvik {
+
+// Plays the program's WAVE resource "ENC_001" and returns when it has ended. A failure (no sound
+// device, no resource) is silent and returns at once.
+void PlayClickSound();
+
+}  // namespace tarvik

@@ -1,0 +1,27 @@
+#pragma once
+// The application's error box, and the one place where handlers are called: an exception never
+// crosses a window procedure.
+
+#include <exception>
+#include <string>
+
+namespace tarvik {
+
+// The text the error box shows: the message, plus a full stop when its last character sorts after ".".
+std::string ErrorBoxText(const std::string& message);
+
+void ShowApplicationError(const std::string& message);
+
+// Runs `handler`; an escaping exception is shown in the error box and the program goes on.
+template <typename F>
+void GuardedCall(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowApplicationError(e.what());
+    } catch (...) {
+        ShowApplicationError("Unknown error");
+    }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,155 @@
+#include "look/flat_button.h"
+
+#include "look/flat_hint.h"
+#include "look/fonts.h"
+#include "look/glyph.h"
+#include "look/paint.h"
+
+namespace tarvik {
+
+namespace {
+constexpr int kGlyphSpacing = 4;
+}
+
+bool FlatButton::Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height) {
+    if (!CreateControl("BUTTON", 0, WS_VISIBLE | BS_OWNERDRAW, caption, x, y, width, height, parent, id))
+        return false;
+    SetFont(fonts::Window());
+    return true;
+}
+
+FlatButton::~FlatButton() {
+    if (glyph_) DeleteObject(glyph_);
+}
+
+void FlatButton::SetGlyph(const char* resourceName, GlyphPlace place) {
+    if (glyph_) DeleteObject(glyph_);
+    glyph_ = LoadGlyph(resourceName);
+    glyphPlace_ = place;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void FlatButton::SetFont(HFONT font) {
+    font_ = font;
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void FlatButton::SetFontColour(COLORREF colour) {
+    if (colours_.text == colour) return;
+    colours_.text = colour;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void FlatButton::Click() {
+    if (onClick_) onClick_();
+}
+
+bool FlatButton::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_DRAWITEM) {
+        Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        *result = TRUE;
+        return true;
+    }
+    if (message == WM_COMMAND) {
+        // An owner-drawn button reports a quick second click as a double click; it is a click all the same.
+        const WORD code = HIWORD(wParam);
+        if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
+            if (hint_) hint_->Hide();
+            Click();
+            *result = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+LRESULT FlatButton::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            if (!hover_) {
+                hover_ = true;
+                TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE | TME_HOVER, hwnd_, HOVER_DEFAULT};
+                TrackMouseEvent(&track);
+                InvalidateRect(hwnd_, nullptr, FALSE);
+            }
+            break;
+        case WM_MOUSEHOVER:
+            // Not over a window that a modal one has disabled meanwhile.
+            if (hint_ && !hintText_.empty() && IsWindowEnabled(GetAncestor(hwnd_, GA_ROOT)))
+                hint_->ShowFor(hwnd_, hintText_);
+            return 0;
+        case WM_MOUSELEAVE:
+            hover_ = false;
+            if (hint_) hint_->Hide();
+            InvalidateRect(hwnd_, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN: {
+            // A click ends the wait for the hint: what the click opens must not get it.
+            if (hint_) hint_->Hide();
+            TRACKMOUSEEVENT cancel = {sizeof(cancel), TME_CANCEL | TME_HOVER, hwnd_, 0};
+            TrackMouseEvent(&cancel);
+            break;
+        }
+        case WM_ERASEBKGND:
+            return TRUE;
+        default:
+            break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
+    const RECT rect = item.rcItem;
+    BufferedPaint paint(hwnd_, item.hDC, rect);
+    HDC dc = paint.Dc();
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    const bool focused = hover_ || (item.itemState & ODS_FOCUS) != 0;
+
+    FillSolid(dc, rect, pressed ? colours_.faceDown : focused ? colours_.faceFocused : colours_.face);
+    if (pressed)
+        DrawEdges(dc, rect, colours_.shadow, colours_.highlight);
+    else if (focused)
+        DrawEdges(dc, rect, colours_.highlight, colours_.shadow);
+    else
+        DrawFrame(dc, rect, colours_.border);
+
+    const std::string caption = Text();
+    HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : fonts::Window());
+    RECT textRect = {0, 0, 0, 0};
+    if (!caption.empty()) DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
+    const int textWidth = textRect.right;
+    const int textHeight = caption.empty() ? 0 : textRect.bottom;
+    const SIZE glyph = GlyphSize(glyph_);
+    const int spacing = (glyph.cx > 0 && !caption.empty()) ? kGlyphSpacing : 0;
+
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const int shift = pressed ? 1 : 0;
+    int glyphX, glyphY, textX, textY;
+    if (glyphPlace_ == GlyphPlace::RightOfCaption) {
+        const int total = textWidth + spacing + glyph.cx;
+        textX = (width - total) / 2;
+        glyphX = textX + textWidth + spacing;
+        textY = (height - textHeight) / 2;
+        glyphY = (height - glyph.cy) / 2;
+    } else {
+        const int total = glyph.cy + spacing + textHeight;
+        glyphY = (height - total) / 2;
+        textY = glyphY + glyph.cy + spacing;
+        glyphX = (width - glyph.cx) / 2;
+        textX = (width - textWidth) / 2;
+    }
+    if (glyph_) DrawTransparentGlyph(dc, glyph_, rect.left + glyphX + shift, rect.top + glyphY + shift);
+    if (!caption.empty()) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, IsWindowEnabled(hwnd_) ? colours_.text : GetSysColor(COLOR_GRAYTEXT));
+        RECT r = {rect.left + textX + shift, rect.top + textY + shift, rect.left + textX + textWidth + shift,
+                  rect.top + textY + textHeight + shift};
+        DrawTextA(dc, caption.c_str(), -1, &r, DT_SINGLELINE);
+    }
+    SelectObject(dc, oldFont);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,67 @@
+#pragma once
+// A flat push button: a BUTTON with BS_OWNERDRAW, so it keeps the push-button role and its caption
+// for screen readers, drawn here with a glyph and a caption centred as a group. Not a tab stop.
+// https://learn.microsoft.com/windows/win32/controls/button-styles
+
+#include <functional>
+#include <string>
+
+#include "look/colours.h"
+#include "look/control.h"
+
+namespace tarvik {
+
+class FlatHint;
+
+struct FlatButtonColours {
+    COLORREF face = colours::kButtonFace;
+    COLORREF faceFocused = colours::kButtonFace;  // hovered or focused
+    COLORREF faceDown = colours::kButtonDown;
+    COLORREF border = colours::kEdge;             // the idle edge
+    COLORREF highlight = colours::kWhite;         // raised/sunken light edge
+    COLORREF shadow = colours::kBlack;            // raised/sunken dark edge
+    COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+};
+
+enum class GlyphPlace { Above, RightOfCaption };
+
+class FlatButton : public Control {
+public:
+    bool Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height);
+
+    void SetGlyph(const char* resourceName, GlyphPlace place = GlyphPlace::Above);
+    void SetColours(const FlatButtonColours& colours) { colours_ = colours; }
+    void SetFontColour(COLORREF colour);
+    void SetFont(HFONT font);
+    void SetHint(FlatHint* hint, const std::string& text) {
+        hint_ = hint;
+        hintText_ = text;
+    }
+    void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+    void SetTag(int tag) { tag_ = tag; }
+    int Tag() const { return tag_; }
+
+    // Clicks the button as a mouse click would (used by accelerator keys).
+    void Click();
+
+    bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    ~FlatButton() override;
+
+protected:
+    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Draw(const DRAWITEMSTRUCT& item);
+
+    FlatButtonColours colours_;
+    HBITMAP glyph_ = nullptr;
+    GlyphPlace glyphPlace_ = GlyphPlace::Above;
+    HFONT font_ = nullptr;
+    bool hover_ = false;
+    FlatHint* hint_ = nullptr;
+    std::string hintText_;
+    std::function<void()> onClick_;
+    int tag_ = 0;
+};
+
+}  // namespace tarvik

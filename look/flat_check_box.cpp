@@ -1,0 +1,146 @@
+#include "look/flat_check_box.h"
+
+#include "look/colours.h"
+#include "look/fonts.h"
+#include "look/paint.h"
+
+namespace tarvik {
+
+namespace {
+constexpr int kBoxSize = 13;
+constexpr int kCaptionGap = 5;
+}  // namespace
+
+bool FlatCheckBox::Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height) {
+    if (!CreateControl("BUTTON", 0, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, caption, x, y, width, height, parent,
+                       id))
+        return false;
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
+    return true;
+}
+
+bool FlatCheckBox::Checked() const {
+    return SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void FlatCheckBox::SetChecked(bool checked) {
+    if (Checked() == checked) return;
+    SendMessageA(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (onClick_) onClick_();
+}
+
+bool FlatCheckBox::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (message == WM_COMMAND && (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED)) {
+        // The box has already toggled itself.
+        if (onClick_) onClick_();
+        *result = 0;
+        return true;
+    }
+    return false;
+}
+
+void FlatCheckBox::RepaintNow() {
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+LRESULT FlatCheckBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd_, &ps);
+            Paint(dc);
+            EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            Paint(reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_ERASEBKGND:
+            return TRUE;
+        case WM_MOUSEMOVE:
+            if (!hover_) {
+                hover_ = true;
+                TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, hwnd_, 0};
+                TrackMouseEvent(&track);
+                RepaintNow();
+            }
+            break;
+        case WM_MOUSELEAVE:
+            hover_ = false;
+            RepaintNow();
+            return 0;
+        case WM_CHAR:
+            if (wParam != ' ' && onChar_ && onChar_(static_cast<char>(wParam))) return 0;
+            break;
+        case WM_GETDLGCODE:
+            break;
+        // The button class paints straight away on these, outside WM_PAINT: paint over it at once.
+        case BM_SETCHECK:
+        case BM_SETSTATE:
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_ENABLE:
+        case WM_SETTEXT:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CAPTURECHANGED:
+        case WM_UPDATEUISTATE: {
+            const LRESULT result = Default(message, wParam, lParam);
+            if (hwnd_) RepaintNow();
+            return result;
+        }
+        default:
+            break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+void FlatCheckBox::Paint(HDC target) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    BufferedPaint paint(hwnd_, target, client);
+    HDC dc = paint.Dc();
+    const COLORREF parent = ParentColour(hwnd_);
+    FillSolid(dc, client, parent);
+
+    const LRESULT state = SendMessageA(hwnd_, BM_GETSTATE, 0, 0);
+    const bool pressed = (state & BST_PUSHED) != 0;
+    const bool focused = GetFocus() == hwnd_;
+    const int top = (client.bottom - kBoxSize) / 2;
+    const RECT box = {0, top, kBoxSize, top + kBoxSize};
+    FillSolid(dc, box, pressed ? colours::kCheckDown : (hover_ || focused) ? colours::kWhite : parent);
+    DrawFrame(dc, box, colours::kEdge);
+    if (state & BST_CHECKED) {
+        // A tick of three strokes, two pixels thick.
+        HPEN pen = CreatePen(PS_SOLID, 1, colours::kBlack);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        for (int i = 0; i < 2; ++i) {
+            MoveToEx(dc, 3, top + 5 + i, nullptr);
+            LineTo(dc, 5, top + 7 + i);
+            LineTo(dc, 10, top + 2 + i);
+        }
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+    }
+
+    const std::string caption = Text();
+    HGDIOBJ oldFont = SelectObject(dc, fonts::Window());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, IsWindowEnabled(hwnd_) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+    RECT text = {kBoxSize + kCaptionGap, 0, client.right, client.bottom};
+    DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);
+    if (focused) {
+        RECT measured = text;
+        DrawTextA(dc, caption.c_str(), -1, &measured, DT_SINGLELINE | DT_VCENTER | DT_CALCRECT);
+        const int height = measured.bottom - measured.top;
+        RECT focus = {text.left - 1, (client.bottom - height) / 2 - 1, measured.right + 1,
+                      (client.bottom + height) / 2 + 1};
+        DrawFocusRect(dc, &focus);
+    }
+    SelectObject(dc, oldFont);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,39 @@
+#pragma once
+// A flat check box: a real BS_AUTOCHECKBOX (role, caption and state stay visible to screen readers and
+// automation), painted here instead of by the button class. A tab stop.
+
+#include <functional>
+#include <string>
+
+#include "look/control.h"
+
+namespace tarvik {
+
+class FlatCheckBox : public Control {
+public:
+    bool Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height);
+
+    bool Checked() const;
+    // Like a user's click, a real change of state runs the click handler; setting the state the box
+    // already has runs nothing.
+    void SetChecked(bool checked);
+    // Runs on every change of state, after the new state is stored.
+    void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+    // Keys the box does not use itself (accelerator letters) go here.
+    void SetOnChar(std::function<bool(char)> onChar) { onChar_ = std::move(onChar); }
+
+    bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+protected:
+    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC dc);
+    void RepaintNow();
+
+    bool hover_ = false;
+    std::function<void()> onClick_;
+    std::function<bool(char)> onChar_;
+};
+
+}  // namespace tarvik

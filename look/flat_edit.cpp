@@ -1,0 +1,98 @@
+#include "look/flat_edit.h"
+
+#include "look/colours.h"
+#include "look/fonts.h"
+#include "look/paint.h"
+
+namespace tarvik {
+
+namespace {
+// Edge plus padding around the text, so an 11-pixel font sits centred in a 19-pixel field.
+constexpr RECT kInset = {3, 3, 3, 2};
+}  // namespace
+
+bool FlatEdit::Create(HWND parent, int id, int x, int y, int width, int height) {
+    if (!CreateControl("EDIT", 0, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, "", x, y, width, height, parent, id))
+        return false;
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
+    // Let the new non-client size take effect.
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    return true;
+}
+
+FlatEdit::~FlatEdit() {
+    if (brush_) DeleteObject(brush_);
+}
+
+COLORREF FlatEdit::Fill() const {
+    return (hover_ || GetFocus() == hwnd_) ? colours::kWhite : ParentColour(hwnd_);
+}
+
+bool FlatEdit::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+    if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORSTATIC) return false;
+    const COLORREF fill = Fill();
+    if (!brush_ || brushColour_ != fill) {
+        if (brush_) DeleteObject(brush_);
+        brush_ = CreateSolidBrush(fill);
+        brushColour_ = fill;
+    }
+    HDC dc = reinterpret_cast<HDC>(lParam);
+    SetBkColor(dc, fill);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    *result = reinterpret_cast<LRESULT>(brush_);
+    return true;
+}
+
+void FlatEdit::PaintFrame() {
+    HDC dc = GetWindowDC(hwnd_);
+    if (!dc) return;
+    RECT window;
+    GetWindowRect(hwnd_, &window);
+    const RECT all = {0, 0, window.right - window.left, window.bottom - window.top};
+    const COLORREF fill = Fill();
+    FillSolid(dc, RECT{all.left, all.top, all.right, all.top + kInset.top}, fill);
+    FillSolid(dc, RECT{all.left, all.bottom - kInset.bottom, all.right, all.bottom}, fill);
+    FillSolid(dc, RECT{all.left, all.top, all.left + kInset.left, all.bottom}, fill);
+    FillSolid(dc, RECT{all.right - kInset.right, all.top, all.right, all.bottom}, fill);
+    DrawFrame(dc, all, colours::kEdge);
+    ReleaseDC(hwnd_, dc);
+}
+
+LRESULT FlatEdit::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCCALCSIZE: {
+            auto* rect = reinterpret_cast<RECT*>(lParam);
+            rect->left += kInset.left;
+            rect->top += kInset.top;
+            rect->right -= kInset.right;
+            rect->bottom -= kInset.bottom;
+            return 0;
+        }
+        case WM_NCPAINT:
+            PaintFrame();
+            return 0;
+        case WM_MOUSEMOVE:
+            if (!hover_) {
+                hover_ = true;
+                TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, hwnd_, 0};
+                TrackMouseEvent(&track);
+                RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+            }
+            break;
+        case WM_MOUSELEAVE:
+            hover_ = false;
+            RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            const LRESULT result = Default(message, wParam, lParam);
+            RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+            return result;
+        }
+        default:
+            break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,31 @@
+#pragma once
+// The flat path field: a real EDIT with a one-pixel edge drawn in its non-client area, filled in the
+// parent colour, white while it has the focus or the mouse is over it.
+
+#include <string>
+
+#include "look/control.h"
+
+namespace tarvik {
+
+class FlatEdit : public Control {
+public:
+    bool Create(HWND parent, int id, int x, int y, int width, int height);
+    void Focus() { SetFocus(hwnd_); }
+    ~FlatEdit() override;
+
+    bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+protected:
+    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    COLORREF Fill() const;
+    void PaintFrame();
+
+    bool hover_ = false;
+    HBRUSH brush_ = nullptr;
+    COLORREF brushColour_ = 0;
+};
+
+}  // namespace tarvik

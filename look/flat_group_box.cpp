@@ -1,0 +1,82 @@
+#include "look/flat_group_box.h"
+
+#include "look/colours.h"
+#include "look/fonts.h"
+#include "look/paint.h"
+
+namespace tarvik {
+
+namespace {
+constexpr int kCaptionLeft = 8;
+}
+
+bool FlatGroupBox::Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height) {
+    if (!CreateControl("BUTTON", WS_EX_CONTROLPARENT, WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX, caption, x, y,
+                       width, height, parent, id))
+        return false;
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
+    return true;
+}
+
+LRESULT FlatGroupBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd_, &ps);
+            Paint(dc);
+            EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return TRUE;
+        case WM_NCHITTEST:
+            // The button class makes a group box transparent to the mouse; ours holds its boxes.
+            return HTCLIENT;
+        case WM_SETTEXT:
+        case WM_ENABLE: {
+            const LRESULT result = Default(message, wParam, lParam);
+            RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            return result;
+        }
+        case WM_COMMAND:
+        case WM_DRAWITEM:
+        case WM_NOTIFY:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN: {
+            bool handled = false;
+            const LRESULT result = ForwardContainerMessage(hwnd_, message, wParam, lParam, &handled);
+            if (handled) return result;
+            break;
+        }
+        default:
+            break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+void FlatGroupBox::Paint(HDC target) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    BufferedPaint paint(hwnd_, target, client);
+    HDC dc = paint.Dc();
+    FillSolid(dc, client, ParentColour(hwnd_));
+    HGDIOBJ oldFont = SelectObject(dc, fonts::Window());
+    const std::string caption = Text();
+    RECT textRect = {0, 0, 0, 0};
+    DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
+    const int frameTop = textRect.bottom / 2;
+    DrawFrame(dc, RECT{0, frameTop, client.right, client.bottom}, colours::kEdge);
+    if (!caption.empty()) {
+        // The caption breaks the top line, with a blank's width of room on each side.
+        RECT gap = {kCaptionLeft - 2, 0, kCaptionLeft + textRect.right + 2, textRect.bottom};
+        FillSolid(dc, gap, ParentColour(hwnd_));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        RECT text = {kCaptionLeft, 0, kCaptionLeft + textRect.right, textRect.bottom};
+        DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE);
+    }
+    SelectObject(dc, oldFont);
+}
+
+}  // namespace tarvik

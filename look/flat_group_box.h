@@ -1,0 +1,22 @@
+#pragma once
+// A flat group box: a real BS_GROUPBOX (its caption names the group for screen readers) that holds
+// its check boxes as children, painted with a one-pixel frame broken by the caption.
+
+#include <string>
+
+#include "look/control.h"
+
+namespace tarvik {
+
+class FlatGroupBox : public Control {
+public:
+    bool Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height);
+
+protected:
+    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC dc);
+};
+
+}  // namespace tarvik

@@ -1,0 +1,28 @@
+#pragma once
+// The hint balloon: white with a black border, a strip in the hint colour with a black arrow on the
+// side toward the cursor, text wrapped at word breaks to at most 200 pixels.
+
+#include <string>
+
+#include "look/window.h"
+
+namespace tarvik {
+
+class FlatHint : public Window {
+public:
+    // Shows `text` next to the mouse cursor, which is over `control`.
+    void ShowFor(HWND control, const std::string& text);
+    void Hide();
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool EnsureCreated();
+    void Paint(HDC dc);
+
+    std::string text_;
+    bool arrowLeft_ = true;
+};
+
+}  // namespace tarvik

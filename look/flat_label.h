@@ -1,0 +1,49 @@
+#pragma once
+// A label: a real STATIC (screen readers read its text), painted in our font on the colour of the
+// window it sits on, so it looks transparent on our flat backgrounds.
+
+#include <functional>
+#include <string>
+
+#include "look/control.h"
+
+namespace tarvik {
+
+class FlatHint;
+
+struct FlatLabelStyle {
+    HFONT font = nullptr;  // null: the window font
+    COLORREF colour = CLR_INVALID;  // CLR_INVALID: the system window-text colour
+    UINT format = DT_SINGLELINE | DT_NOPREFIX;  // DrawText flags: alignment, wrapping
+};
+
+class FlatLabel : public Control {
+public:
+    bool Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
+    void SetStyle(const FlatLabelStyle& style);
+    // A label that answers clicks shows `cursor` (e.g. the hand) and may show a hint.
+    void SetOnClick(std::function<void()> onClick, HCURSOR cursor);
+    void SetHint(FlatHint* hint, const std::string& text) {
+        hint_ = hint;
+        hintText_ = text;
+    }
+    // Paints the label at once (the status line shows each path as the walk reaches it).
+    void RepaintNow() { UpdateWindow(hwnd_); }
+
+    bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+protected:
+    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC dc);
+
+    FlatLabelStyle style_;
+    std::function<void()> onClick_;
+    HCURSOR cursor_ = nullptr;
+    bool tracking_ = false;
+    FlatHint* hint_ = nullptr;
+    std::string hintText_;
+};
+
+}  // namespace tarvik

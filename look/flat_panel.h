@@ -1,0 +1,28 @@
+#pragma once
+// A flat panel: a STATIC that holds other controls, filled in one colour with one-pixel edges.
+
+#include "look/colours.h"
+#include "look/control.h"
+
+namespace tarvik {
+
+struct FlatPanelColours {
+    bool followParent = true;  // fill in the colour of the window it sits on
+    COLORREF fill = colours::kWindow;
+    COLORREF topLeft = colours::kEdge;
+    COLORREF bottomRight = colours::kEdge;
+};
+
+class FlatPanel : public Control {
+public:
+    bool Create(HWND parent, int id, int x, int y, int width, int height);
+    void SetColours(const FlatPanelColours& colours);
+
+protected:
+    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    FlatPanelColours colours_;
+};
+
+}  // namespace tarvik

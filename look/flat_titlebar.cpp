@@ -1,0 +1,108 @@
+#include "look/flat_titlebar.h"
+
+#include <windowsx.h>
+
+#include "look/colours.h"
+#include "look/control.h"
+#include "look/fonts.h"
+#include "look/paint.h"
+
+namespace tarvik {
+
+bool FlatTitlebar::Create(HWND parent, int id, const std::string& caption, int width, int height) {
+    return CreateWindowOf("TarvikTitlebar", 0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, caption, 0, 0, width, height,
+                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+}
+
+void FlatTitlebar::WatchActivate(WPARAM wParam) {
+    const WORD state = LOWORD(wParam);
+    if (state == WA_INACTIVE)
+        active_ = false;
+    else if (state == WA_ACTIVE || state == WA_CLICKACTIVE)
+        active_ = true;
+    else
+        return;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+LRESULT FlatTitlebar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd_, &ps);
+            Paint(dc);
+            EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return TRUE;
+        case WM_SETTEXT: {
+            const LRESULT result = Default(message, wParam, lParam);
+            InvalidateRect(hwnd_, nullptr, FALSE);
+            return result;
+        }
+        case WM_LBUTTONDOWN:
+            dragging_ = true;
+            pressPoint_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            SetCapture(hwnd_);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (dragging_) {
+                // Keep the press point under the cursor; moves outside the bar count as well.
+                const int dx = GET_X_LPARAM(lParam) - pressPoint_.x;
+                const int dy = GET_Y_LPARAM(lParam) - pressPoint_.y;
+                if (dx != 0 || dy != 0) {
+                    HWND window = GetAncestor(hwnd_, GA_ROOT);
+                    RECT rect;
+                    GetWindowRect(window, &rect);
+                    SetWindowPos(window, nullptr, rect.left + dx, rect.top + dy, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                }
+            }
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            if (dragging_) {
+                dragging_ = false;
+                ReleaseCapture();
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            dragging_ = false;
+            return 0;
+        case WM_COMMAND:
+        case WM_DRAWITEM:
+        case WM_NOTIFY: {
+            // A button inside the bar (the About window's close cross).
+            LRESULT result = 0;
+            if (ReflectToControl(message, wParam, lParam, &result)) return result;
+            break;
+        }
+        default:
+            break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+void FlatTitlebar::Paint(HDC target) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    BufferedPaint paint(hwnd_, target, client);
+    HDC dc = paint.Dc();
+    FillSolid(dc, client, colours::kBlack);
+    const int length = GetWindowTextLengthA(hwnd_);
+    std::string caption(static_cast<size_t>(length) + 1, '\0');
+    caption.resize(static_cast<size_t>(GetWindowTextA(hwnd_, caption.data(), length + 1)));
+    HGDIOBJ oldFont = SelectObject(dc, fonts::WindowBold());
+    SIZE text = {0, 0};
+    GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    const int x = client.right / 2 - text.cx / 2;
+    const int y = client.bottom / 2 - text.cy / 2;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, active_ ? colours::kCaptionActive : colours::kCaptionInactive);
+    TextOutA(dc, x, y, caption.c_str(), static_cast<int>(caption.size()));
+    SelectObject(dc, oldFont);
+}
+
+}  // namespace tarvik

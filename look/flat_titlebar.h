@@ -1,0 +1,29 @@
+#pragma once
+// The flat title bar of a borderless window: black, with the window's caption centred in a colour
+// that follows activation, and a left-button drag that moves the window.
+
+#include <string>
+
+#include "look/window.h"
+
+namespace tarvik {
+
+class FlatTitlebar : public Window {
+public:
+    bool Create(HWND parent, int id, const std::string& caption, int width, int height);
+    // The window passes its WM_ACTIVATE here before its own handlers run.
+    void WatchActivate(WPARAM wParam);
+    bool Active() const { return active_; }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC dc);
+
+    bool active_ = false;  // until the first activation reaches it
+    bool dragging_ = false;
+    POINT pressPoint_ = {0, 0};
+};
+
+}  // namespace tarvik

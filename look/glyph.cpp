@@ -1,0 +1,27 @@
+#include "look/glyph.h"
+
+namespace tarvik {
+
+HBITMAP LoadGlyph(const char* resourceName) {
+    return static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), resourceName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
+SIZE GlyphSize(HBITMAP glyph) {
+    BITMAP info = {};
+    if (!glyph || !GetObjectA(glyph, sizeof(info), &info)) return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+void DrawTransparentGlyph(HDC dc, HBITMAP glyph, int x, int y) {
+    const SIZE size = GlyphSize(glyph);
+    if (size.cx == 0) return;
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, glyph);
+    const COLORREF transparent = GetPixel(memory, 0, size.cy - 1);
+    TransparentBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, size.cx, size.cy, transparent);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+}  // namespace tarvik

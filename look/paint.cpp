@@ -1,0 +1,74 @@
+#include "look/paint.h"
+
+#include "look/colours.h"
+
+namespace tarvik {
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+    const COLORREF old = SetBkColor(dc, colour);
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    SetBkColor(dc, old);
+}
+
+void DrawEdges(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
+    FillSolid(dc, RECT{r.left, r.top, r.right, r.top + 1}, topLeft);
+    FillSolid(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, topLeft);
+    FillSolid(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+    FillSolid(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+}
+
+void DrawFrame(HDC dc, const RECT& rect, COLORREF colour) {
+    DrawEdges(dc, rect, colour, colour);
+}
+
+void DrawOutline(HDC dc, int width, int height) {
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 0, 0, width, height);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+}
+
+void DrawOutlineOverChild(HWND child, HDC dc) {
+    HWND top = GetAncestor(child, GA_ROOT);
+    RECT window, rect;
+    GetClientRect(top, &window);
+    GetClientRect(child, &rect);
+    MapWindowPoints(child, top, reinterpret_cast<POINT*>(&rect), 2);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (rect.left <= 0) FillSolid(dc, RECT{-rect.left, 0, -rect.left + 1, height}, colours::kBlack);
+    if (rect.top <= 0) FillSolid(dc, RECT{0, -rect.top, width, -rect.top + 1}, colours::kBlack);
+    if (rect.right >= window.right) {
+        const int x = window.right - 1 - rect.left;
+        FillSolid(dc, RECT{x, 0, x + 1, height}, colours::kBlack);
+    }
+    if (rect.bottom >= window.bottom) {
+        const int y = window.bottom - 1 - rect.top;
+        FillSolid(dc, RECT{0, y, width, y + 1}, colours::kBlack);
+    }
+}
+
+COLORREF ParentColour(HWND control) {
+    // Every container of ours takes the window colour over from the form it sits on.
+    HWND top = GetAncestor(control, GA_ROOT);
+    const auto colour = static_cast<COLORREF>(reinterpret_cast<UINT_PTR>(GetPropA(top, "TarvikColour")));
+    return colour ? colour : GetSysColor(COLOR_BTNFACE);
+}
+
+BufferedPaint::BufferedPaint(HWND, HDC target, const RECT& rect) : target_(target), rect_(rect) {
+    memory_ = CreateCompatibleDC(target);
+    bitmap_ = CreateCompatibleBitmap(target, rect.right - rect.left, rect.bottom - rect.top);
+    old_ = SelectObject(memory_, bitmap_);
+    SetWindowOrgEx(memory_, rect.left, rect.top, nullptr);
+}
+
+BufferedPaint::~BufferedPaint() {
+    SetWindowOrgEx(memory_, 0, 0, nullptr);
+    BitBlt(target_, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, memory_, 0, 0, SRCCOPY);
+    SelectObject(memory_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(memory_);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,39 @@
+#pragma once
+// Small drawing helpers shared by the flat controls.
+
+#include <windows.h>
+
+namespace tarvik {
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
+// A one-pixel frame: `topLeft` on the top and left edges, `bottomRight` on the bottom and right.
+void DrawEdges(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
+void DrawFrame(HDC dc, const RECT& rect, COLORREF colour);
+// The one-pixel black outline of a borderless window, on its outermost rows and columns.
+void DrawOutline(HDC dc, int width, int height);
+
+// Redraws the part of the window outline that a child control covers where it touches the window's
+// edge, so the outline stays whole around edge-to-edge controls such as the status line.
+void DrawOutlineOverChild(HWND child, HDC dc);
+
+// Background colour that a control inherits from the window it sits on.
+COLORREF ParentColour(HWND control);
+
+// Paints into a memory bitmap and copies it at once, so a repaint never flickers.
+class BufferedPaint {
+public:
+    BufferedPaint(HWND hwnd, HDC target, const RECT& rect);
+    ~BufferedPaint();
+    BufferedPaint(const BufferedPaint&) = delete;
+    BufferedPaint& operator=(const BufferedPaint&) = delete;
+    HDC Dc() const { return memory_; }
+
+private:
+    HDC target_;
+    HDC memory_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+    RECT rect_;
+};
+
+}  // namespace tarvik

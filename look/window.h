@@ -1,0 +1,42 @@
+#pragma once
+// Base of our own windows (the two forms, the title bar, the hint balloon). The object travels as the
+// lpCreateParams of CreateWindowExA, is kept in GWLP_USERDATA and receives every message through
+// HandleMessage; handlers run inside GuardedCall, so no exception crosses the window procedure.
+// https://learn.microsoft.com/windows/win32/learnwin32/managing-application-state-
+
+#include <windows.h>
+
+#include <string>
+
+namespace tarvik {
+
+class Window {
+public:
+    Window() = default;
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    HWND Hwnd() const { return hwnd_; }
+
+protected:
+    // Registers `className` once (with our own window procedure) and creates the window.
+    bool CreateWindowOf(const char* className, DWORD exStyle, DWORD style, const std::string& text, int x, int y,
+                        int width, int height, HWND parent, HMENU menuOrId, UINT classStyle = 0);
+
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) {
+        return DefWindowProcA(hwnd_, message, wParam, lParam);
+    }
+
+    HWND hwnd_ = nullptr;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// Sends WM_COMMAND, WM_DRAWITEM, WM_NOTIFY and WM_CTLCOLOR* back to the control object they concern.
+// Returns true when a control took the message; `result` is then its answer.
+bool ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+}  // namespace tarvik

@@ -1,0 +1,553 @@
+#include "app/stored_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/browse_selection.h"
+#include "registry_fake.h"
+
+namespace tarvik {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr RegistryRoot kUser = RegistryRoot::kCurrentUser;
+constexpr char kSettings[] = "Software\\Tarvik\\TarvikAttributes";
+constexpr char kMain[] = "Software\\Tarvik\\TarvikAttributes\\Main";
+
+struct Box {
+    const char* valueName;
+    ControlId id;
+    bool design;  // state before anything is restored
+};
+
+// In the order the values are stored.
+const std::vector<Box> kBoxes = {
+    {"faArchiveD_Checked", kIdFaArchiveD, false},   {"faArchiveF_Checked", kIdFaArchiveF, true},
+    {"faHiddenD_Checked", kIdFaHiddenD, false},     {"faHiddenF_Checked", kIdFaHiddenF, false},
+    {"faReadOnlyD_Checked", kIdFaReadOnlyD, false}, {"faReadOnlyF_Checked", kIdFaReadOnlyF, false},
+    {"faSysFileD_Checked", kIdFaSysFileD, false},   {"faSysFileF_Checked", kIdFaSysFileF, false},
+};
+
+const std::vector<std::string> kAllValueNames = {
+    "FormVersion",       "BrowseFolderDlg_Selection", "faArchiveD_Checked",  "faArchiveF_Checked", "faHiddenD_Checked",
+    "faHiddenF_Checked", "faReadOnlyD_Checked",       "faReadOnlyF_Checked", "faSysFileD_Checked", "faSysFileF_Checked",
+};
+
+// The main window as the settings see it, with its design state. Like the real check boxes, a box
+// whose state changes fires its click handler; setting the state it has fires nothing.
+class FakeWindow : public SettingsWindow {
+  public:
+    explicit FakeWindow(std::set<std::string> folders = {})
+        : selection_([folders](const std::string& path) { return folders.count(path) != 0; }) {
+        for (const Box& box : kBoxes) {
+            checked_[box.id] = box.design;
+        }
+    }
+
+    std::string Selection() const override { return selection_.Text(); }
+    void SetSelection(const std::string& text) override { selection_.Set(text); }
+    bool IsChecked(ControlId box) const override { return checked_.at(box); }
+    void SetChecked(ControlId box, bool checked) override {
+        if (checked_.at(box) != checked) {
+            checked_[box] = checked;
+            ++clicks[box];
+        }
+    }
+
+    int Clicks(ControlId box) const { return clicks.count(box) ? clicks.at(box) : 0; }
+    int TotalClicks() const {
+        int total = 0;
+        for (const auto& entry : clicks) {
+            total += entry.second;
+        }
+        return total;
+    }
+    bool InDesignState() const {
+        for (const Box& box : kBoxes) {
+            if (checked_.at(box.id) != box.design) {
+                return false;
+            }
+        }
+        return selection_.Text().empty();
+    }
+
+    std::map<ControlId, int> clicks;
+
+  private:
+    BrowseSelection selection_;
+    std::map<ControlId, bool> checked_;
+};
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RegistryError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+// What "Main" holds, as name=text in stored order; values not stored as REG_SZ text show as "?".
+std::vector<std::string> MainContents(const FakeRegistry& fake) {
+    std::vector<std::string> contents;
+    for (const std::string& name : fake.ValueNames(kUser, kMain)) {
+        contents.push_back(name + "=" + fake.GetText(kUser, kMain, name).value_or("?"));
+    }
+    return contents;
+}
+
+// Each of the ten values as name=text, in the list order whatever the stored order.
+std::vector<std::string> StoredTexts(const FakeRegistry& fake) {
+    std::vector<std::string> texts;
+    for (const std::string& name : kAllValueNames) {
+        texts.push_back(name + "=" + fake.GetText(kUser, kMain, name).value_or("?"));
+    }
+    return texts;
+}
+
+std::vector<std::string> DesignContents() {
+    return {"FormVersion=0",
+            "BrowseFolderDlg_Selection=",
+            "faArchiveD_Checked=False",
+            "faArchiveF_Checked=True",
+            "faHiddenD_Checked=False",
+            "faHiddenF_Checked=False",
+            "faReadOnlyD_Checked=False",
+            "faReadOnlyF_Checked=False",
+            "faSysFileD_Checked=False",
+            "faSysFileF_Checked=False"};
+}
+
+TEST(StoredSettings, FirstStartCreatesTheKeyAndAppliesNothing) {
+    FakeRegistry fake;
+    FakeWindow window;
+    StoredSettings settings(fake, MainWindowProperties(window));
+    settings.RestoreSettings();
+
+    EXPECT_TRUE(fake.HasKey(kUser, kSettings));
+    EXPECT_FALSE(fake.HasKey(kUser, kMain));
+    EXPECT_TRUE(fake.ValueNames(kUser, kSettings).empty());
+    EXPECT_TRUE(fake.Writes().empty());
+    EXPECT_TRUE(window.InDesignState());
+    EXPECT_EQ(window.TotalClicks(), 0);
+    EXPECT_TRUE(settings.SettingsRead());
+    EXPECT_FALSE(settings.SettingsSaved());
+    EXPECT_EQ(fake.OpenHandles(), 0u);
+
+    // Leaving with the Exit button: only the destroy moment saves.
+    settings.OnDestroy();
+    EXPECT_EQ(MainContents(fake), DesignContents());
+    EXPECT_TRUE(fake.ValueNames(kUser, kSettings).empty());
+    EXPECT_TRUE(settings.SettingsSaved());
+    EXPECT_EQ(fake.OpenHandles(), 0u);
+}
+
+TEST(StoredSettings, RoundTrip) {
+    FakeRegistry fake;
+    const std::set<std::string> folders = {"C:\\Temp"};
+    {
+        FakeWindow window(folders);
+        StoredSettings settings(fake, MainWindowProperties(window));
+        settings.RestoreSettings();
+        window.SetChecked(kIdFaArchiveF, false);
+        window.SetChecked(kIdFaHiddenD, true);
+        window.SetChecked(kIdFaSysFileF, true);
+        window.SetSelection("C:\\Temp");
+        settings.OnCloseQuery();
+        settings.OnDestroy();
+    }
+    EXPECT_EQ(MainContents(fake), (std::vector<std::string>{"FormVersion=0", "BrowseFolderDlg_Selection=C:\\Temp\\",
+                                                            "faArchiveD_Checked=False", "faArchiveF_Checked=False",
+                                                            "faHiddenD_Checked=True", "faHiddenF_Checked=False",
+                                                            "faReadOnlyD_Checked=False", "faReadOnlyF_Checked=False",
+                                                            "faSysFileD_Checked=False", "faSysFileF_Checked=True"}));
+
+    FakeWindow next(folders);
+    StoredSettings settings(fake, MainWindowProperties(next));
+    settings.RestoreSettings();
+    EXPECT_FALSE(next.IsChecked(kIdFaArchiveF));
+    EXPECT_TRUE(next.IsChecked(kIdFaHiddenD));
+    EXPECT_TRUE(next.IsChecked(kIdFaSysFileF));
+    EXPECT_FALSE(next.IsChecked(kIdFaArchiveD));
+    EXPECT_EQ(next.Selection(), "C:\\Temp\\");
+    EXPECT_EQ(next.TotalClicks(), 3);
+    EXPECT_EQ(fake.OpenHandles(), 0u);
+}
+
+TEST(StoredSettings, CheckBoxTexts) {
+    struct TextCase {
+        std::string stored;
+        const char* valueName;
+        ControlId box;
+        bool expected;
+    };
+    const std::vector<TextCase> cases = {
+        {"True", "faArchiveD_Checked", kIdFaArchiveD, true},
+        {"true", "faArchiveD_Checked", kIdFaArchiveD, true},
+        {"TRUE", "faArchiveD_Checked", kIdFaArchiveD, true},
+        {"  True  ", "faArchiveD_Checked", kIdFaArchiveD, true},
+        {"\ttRuE\r\n", "faArchiveD_Checked", kIdFaArchiveD, true},
+        {"False", "faArchiveF_Checked", kIdFaArchiveF, false},
+        {" false ", "faArchiveF_Checked", kIdFaArchiveF, false},
+        {"FALSE", "faArchiveF_Checked", kIdFaArchiveF, false},
+        // Anything else leaves the design state.
+        {"1", "faArchiveD_Checked", kIdFaArchiveD, false},
+        {"yes", "faArchiveD_Checked", kIdFaArchiveD, false},
+        {"", "faArchiveD_Checked", kIdFaArchiveD, false},
+        {"Truex", "faArchiveD_Checked", kIdFaArchiveD, false},
+        {"Tru", "faArchiveD_Checked", kIdFaArchiveD, false},
+        {"T rue", "faArchiveD_Checked", kIdFaArchiveD, false},
+        {"0", "faArchiveF_Checked", kIdFaArchiveF, true},
+        {"no", "faArchiveF_Checked", kIdFaArchiveF, true},
+        {"", "faArchiveF_Checked", kIdFaArchiveF, true},
+        {"Fals", "faArchiveF_Checked", kIdFaArchiveF, true},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(std::string(c.valueName) + " stored as '" + c.stored + "'");
+        FakeRegistry fake;
+        fake.PutText(kUser, kMain, c.valueName, c.stored);
+        FakeWindow window;
+        StoredSettings settings(fake, MainWindowProperties(window));
+        settings.RestoreSettings();
+        EXPECT_EQ(window.IsChecked(c.box), c.expected);
+        const bool changed = c.expected != (c.box == kIdFaArchiveF);
+        EXPECT_EQ(window.Clicks(c.box), changed ? 1 : 0);
+        EXPECT_EQ(window.TotalClicks(), changed ? 1 : 0);
+    }
+}
+
+TEST(StoredSettings, EachChangedBoxClicksOnce) {
+    FakeRegistry fake;
+    for (const Box& box : kBoxes) {
+        fake.PutText(kUser, kMain, box.valueName, box.design ? "True" : "False");
+    }
+    fake.PutText(kUser, kMain, "faArchiveF_Checked", "False");
+    fake.PutText(kUser, kMain, "faHiddenD_Checked", "true");
+    fake.PutText(kUser, kMain, "faSysFileF_Checked", " TRUE ");
+    FakeWindow window;
+    StoredSettings settings(fake, MainWindowProperties(window));
+    settings.RestoreSettings();
+    for (const Box& box : kBoxes) {
+        SCOPED_TRACE(box.valueName);
+        const bool changed = box.id == kIdFaArchiveF || box.id == kIdFaHiddenD || box.id == kIdFaSysFileF;
+        EXPECT_EQ(window.IsChecked(box.id), changed ? !box.design : box.design);
+        EXPECT_EQ(window.Clicks(box.id), changed ? 1 : 0);
+    }
+}
+
+TEST(StoredSettings, BadValueLeavesOnlyItsControl) {
+    struct BadCase {
+        const char* what;
+        std::function<void(FakeRegistry&)> spoil;
+    };
+    const std::vector<BadCase> cases = {
+        {"DWORD", [](FakeRegistry& f) { f.PutValue(kUser, kMain, "faArchiveF_Checked", kRegDword, "\0\0\0\0"s); }},
+        {"binary", [](FakeRegistry& f) { f.PutValue(kUser, kMain, "faArchiveF_Checked", kRegBinary, "False\0"s); }},
+        {"unreadable",
+         [](FakeRegistry& f) {
+             f.PutText(kUser, kMain, "faArchiveF_Checked", "False");
+             f.FailQuery(kUser, kMain, "faArchiveF_Checked");
+         }},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeRegistry fake;
+        fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", "D:\\Data");
+        fake.PutText(kUser, kMain, "faArchiveD_Checked", "True");
+        fake.PutText(kUser, kMain, "faHiddenF_Checked", "True");
+        c.spoil(fake);
+        FakeWindow window;
+        StoredSettings settings(fake, MainWindowProperties(window));
+        settings.RestoreSettings();
+        EXPECT_TRUE(window.IsChecked(kIdFaArchiveF));  // kept its design state
+        EXPECT_EQ(window.Clicks(kIdFaArchiveF), 0);
+        EXPECT_TRUE(window.IsChecked(kIdFaArchiveD));  // the entries before and after still apply
+        EXPECT_TRUE(window.IsChecked(kIdFaHiddenF));
+        EXPECT_EQ(window.Selection(), "D:\\Data");
+        EXPECT_TRUE(settings.SettingsRead());
+    }
+}
+
+TEST(StoredSettings, ExpandableTextIsTakenUnexpanded) {
+    FakeRegistry fake;
+    fake.PutValue(kUser, kMain, "BrowseFolderDlg_Selection", kRegExpandSz, "%USERPROFILE%\\Docs\0"s);
+    fake.PutValue(kUser, kMain, "faReadOnlyD_Checked", kRegExpandSz, "True\0"s);
+    FakeWindow window;
+    StoredSettings settings(fake, MainWindowProperties(window));
+    settings.RestoreSettings();
+    EXPECT_EQ(window.Selection(), "%USERPROFILE%\\Docs");
+    EXPECT_TRUE(window.IsChecked(kIdFaReadOnlyD));
+}
+
+TEST(StoredSettings, SelectionGoesThroughItsSetter) {
+    struct SelectionCase {
+        std::string stored;
+        std::string expected;
+    };
+    const std::vector<SelectionCase> cases = {
+        {"C:\\Temp", "C:\\Temp\\"},       // an existing folder gains its backslash
+        {"  C:\\Temp \t", "C:\\Temp\\"},  // after trimming
+        {"C:\\Temp\\", "C:\\Temp\\"},    {"C:\\Temp\\a.txt", "C:\\Temp\\a.txt"},  // not a folder
+        {"C:\\Gone", "C:\\Gone"},        {"", ""},
+    };
+    for (const SelectionCase& c : cases) {
+        SCOPED_TRACE("stored '" + c.stored + "'");
+        FakeRegistry fake;
+        fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", c.stored);
+        FakeWindow window({"C:\\Temp"});
+        StoredSettings settings(fake, MainWindowProperties(window));
+        settings.RestoreSettings();
+        EXPECT_EQ(window.Selection(), c.expected);
+        settings.OnDestroy();
+        EXPECT_EQ(fake.GetText(kUser, kMain, "BrowseFolderDlg_Selection"), c.expected);
+    }
+}
+
+TEST(StoredSettings, UnreadableFormVersionStopsTheRestoreAndEverySave) {
+    struct VersionCase {
+        const char* what;
+        std::function<void(FakeRegistry&)> spoil;
+        const char* message;
+    };
+    const std::vector<VersionCase> cases = {
+        {"DWORD", [](FakeRegistry& f) { f.PutValue(kUser, kMain, "FormVersion", kRegDword, "\0\0\0\0"s); },
+         "Invalid data type for 'FormVersion'"},
+        {"unreadable",
+         [](FakeRegistry& f) {
+             f.PutText(kUser, kMain, "FormVersion", "0");
+             f.FailQuery(kUser, kMain, "FormVersion");
+         },
+         "Failed to get data for 'FormVersion'"},
+    };
+    for (const VersionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeRegistry fake;
+        fake.PutText(kUser, kMain, "faHiddenD_Checked", "True");
+        fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", "D:\\Data");
+        c.spoil(fake);
+        FakeWindow window;
+        StoredSettings settings(fake, MainWindowProperties(window));
+        EXPECT_EQ(ErrorOf([&] { settings.RestoreSettings(); }), c.message);
+        EXPECT_TRUE(window.InDesignState());
+        EXPECT_FALSE(settings.SettingsRead());
+        EXPECT_EQ(fake.OpenHandles(), 0u);
+
+        window.SetChecked(kIdFaSysFileD, true);
+        settings.OnCloseQuery();
+        settings.OnDestroy();
+        EXPECT_TRUE(fake.Writes().empty());
+        EXPECT_EQ(fake.GetText(kUser, kMain, "faHiddenD_Checked"), "True");
+        EXPECT_EQ(fake.GetValue(kUser, kMain, "faSysFileD_Checked"), std::nullopt);
+    }
+}
+
+TEST(StoredSettings, VersionDecidesWhetherValuesApply) {
+    struct VersionCase {
+        std::string stored;
+        bool applied;
+    };
+    const std::vector<VersionCase> cases = {
+        {"0", true},   {"7", true},   {"abc", true},    {"", true},
+        {" 3 ", true}, {"-1", false}, {" -5\t", false}, {"-2147483648", false},
+    };
+    for (const VersionCase& c : cases) {
+        SCOPED_TRACE("FormVersion '" + c.stored + "'");
+        FakeRegistry fake;
+        fake.PutText(kUser, kMain, "FormVersion", c.stored);
+        fake.PutText(kUser, kMain, "faArchiveF_Checked", "False");
+        fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", "D:\\Data");
+        FakeWindow window;
+        StoredSettings settings(fake, MainWindowProperties(window));
+        settings.RestoreSettings();
+        EXPECT_EQ(window.IsChecked(kIdFaArchiveF), !c.applied);
+        EXPECT_EQ(window.Selection(), c.applied ? "D:\\Data" : "");
+        EXPECT_TRUE(settings.SettingsRead());
+
+        // Either way the settings count as read: all ten are written, the version as "0".
+        settings.OnDestroy();
+        std::vector<std::string> expected = DesignContents();
+        if (c.applied) {
+            expected[1] = "BrowseFolderDlg_Selection=D:\\Data";
+            expected[3] = "faArchiveF_Checked=False";
+        }
+        EXPECT_EQ(StoredTexts(fake), expected);
+    }
+}
+
+TEST(StoredSettings, ParsesTheVersion) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"0", 0},
+        {"7", 7},
+        {" 12\t", 12},
+        {"-1", -1},
+        {"+3", 3},
+        {"abc", 0},
+        {"", 0},
+        {"1x", 0},
+        {"--1", 0},
+        {"-", 0},
+        {"0x10", 0},
+        {"1 2", 0},
+        {"2147483647", INT_MAX},
+        {"2147483648", 0},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", 0},
+        {"99999999999999999999", 0},
+        {"007", 7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseSettingsVersion(c.first), c.second) << "'" << c.first << "'";
+    }
+}
+
+TEST(StoredSettings, TrimsControlCharactersOnly) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},           {" \t\r\n", ""},  {" a b ", "a b"},         {"\x01x\x1f", "x"},
+        {"!", "!"},         {"\x7f", "\x7f"}, {"\xC3\x84", "\xC3\x84"},  // UTF-8 bytes are text, not blanks
+        {" \xA0 ", "\xA0"}, {"\0a\0"s, "a"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimControls(c.first), c.second) << "'" << c.first << "'";
+    }
+}
+
+TEST(StoredSettings, SavedTextsAreTrimmed) {
+    FakeRegistry fake;
+    FakeWindow window;
+    StoredSettings settings(fake, MainWindowProperties(window));
+    settings.RestoreSettings();
+    window.SetSelection(" \tC:\\My Files\\x \r\n");
+    settings.OnDestroy();
+    EXPECT_EQ(fake.GetText(kUser, kMain, "BrowseFolderDlg_Selection"), "C:\\My Files\\x");
+}
+
+TEST(StoredSettings, FailedSaveAtCloseQueryIsRetriedAtDestroy) {
+    FakeRegistry fake;
+    FakeWindow window;
+    StoredSettings settings(fake, MainWindowProperties(window));
+    settings.RestoreSettings();
+    window.SetChecked(kIdFaHiddenD, true);
+    window.SetChecked(kIdFaSysFileF, true);
+    fake.FailSet(kUser, kMain, "faHiddenD_Checked");
+
+    EXPECT_EQ(ErrorOf([&] { settings.OnCloseQuery(); }), "Failed to set data for 'faHiddenD_Checked'");
+    EXPECT_FALSE(settings.SettingsSaved());
+    // What came before the failing value is written; nothing after it.
+    EXPECT_EQ(MainContents(fake), (std::vector<std::string>{"FormVersion=0", "BrowseFolderDlg_Selection=",
+                                                            "faArchiveD_Checked=False", "faArchiveF_Checked=True"}));
+    EXPECT_EQ(fake.OpenHandles(), 0u);
+
+    fake.ClearFailures();
+    settings.OnDestroy();
+    EXPECT_TRUE(settings.SettingsSaved());
+    std::vector<std::string> expected = DesignContents();
+    expected[4] = "faHiddenD_Checked=True";
+    expected[9] = "faSysFileF_Checked=True";
+    EXPECT_EQ(MainContents(fake), expected);
+}
+
+TEST(StoredSettings, WritesOnceWhenCloseQueryAndDestroyBothCome) {
+    FakeRegistry fake;
+    FakeWindow window;
+    StoredSettings settings(fake, MainWindowProperties(window));
+    settings.RestoreSettings();
+    settings.OnCloseQuery();
+    settings.OnDestroy();
+    std::vector<std::string> written;
+    for (const FakeRegistry::Write& write : fake.Writes()) {
+        written.push_back(write.name);
+    }
+    EXPECT_EQ(written, kAllValueNames);
+}
+
+TEST(StoredSettings, NothingIsWrittenWithoutARestore) {
+    FakeRegistry fake;
+    FakeWindow window;
+    StoredSettings settings(fake, MainWindowProperties(window));
+    settings.OnCloseQuery();
+    settings.OnDestroy();
+    EXPECT_TRUE(fake.Writes().empty());
+    EXPECT_EQ(fake.KeyCount(), 0u);
+    EXPECT_FALSE(settings.SettingsSaved());
+}
+
+TEST(StoredSettings, SectionThatCannotBeCreated) {
+    FakeRegistry fake;
+    fake.FailCreate(kUser, kMain);
+    FakeWindow window;
+    StoredSettings settings(fake, MainWindowProperties(window));
+    settings.RestoreSettings();
+    EXPECT_EQ(ErrorOf([&] { settings.SaveSettings(); }), "Failed to create key Main");
+    EXPECT_FALSE(settings.SettingsSaved());
+    EXPECT_TRUE(fake.Writes().empty());
+    EXPECT_EQ(fake.OpenHandles(), 0u);
+}
+
+TEST(StoredSettings, SettingsKeyThatCannotBeCreatedReadsAsEmpty) {
+    FakeRegistry fake;
+    fake.FailCreate(kUser, kSettings);
+    FakeWindow window;
+    StoredSettings settings(fake, MainWindowProperties(window));
+    settings.RestoreSettings();
+    EXPECT_TRUE(settings.SettingsRead());
+    EXPECT_TRUE(window.InDesignState());
+    EXPECT_EQ(ErrorOf([&] { settings.SaveSettings(); }), "Failed to create key Software\\Tarvik\\TarvikAttributes");
+    EXPECT_TRUE(fake.Writes().empty());
+}
+
+TEST(StoredSettings, ShowRestoresFirstAndAlwaysRunsTheShowHandler) {
+    struct ShowCase {
+        const char* what;
+        bool spoilVersion;
+        std::vector<std::string> events;
+    };
+    const std::vector<ShowCase> cases = {
+        {"restore succeeds", false, {"show: faHiddenD checked"}},
+        {"restore fails", true, {"error: Invalid data type for 'FormVersion'", "show: faHiddenD unchecked"}},
+    };
+    for (const ShowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeRegistry fake;
+        fake.PutText(kUser, kMain, "faHiddenD_Checked", "True");
+        if (c.spoilVersion) {
+            fake.PutValue(kUser, kMain, "FormVersion", kRegBinary, "0\0"s);
+        }
+        FakeWindow window;
+        StoredSettings settings(fake, MainWindowProperties(window));
+        std::vector<std::string> events;
+        settings.OnShow([&](const std::exception& error) { events.push_back("error: "s + error.what()); },
+                        [&] {
+                            events.push_back(window.IsChecked(kIdFaHiddenD) ? "show: faHiddenD checked"
+                                                                            : "show: faHiddenD unchecked");
+                        });
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(settings.SettingsRead(), !c.spoilVersion);
+    }
+}
+
+TEST(StoredSettings, PropertiesOfTheMainWindowInStoredOrder) {
+    FakeWindow window;
+    const std::vector<StoredProperty> properties = MainWindowProperties(window);
+    std::vector<std::string> names = {"FormVersion"};
+    for (const StoredProperty& property : properties) {
+        names.push_back(property.valueName);
+    }
+    EXPECT_EQ(names, kAllValueNames);
+    // Each name reaches its own control.
+    for (std::size_t i = 1; i < properties.size(); ++i) {
+        const Box& box = kBoxes[i - 1];
+        SCOPED_TRACE(box.valueName);
+        properties[i].apply(box.design ? "False" : "True");
+        EXPECT_EQ(window.IsChecked(box.id), !box.design);
+        EXPECT_EQ(properties[i].get(), box.design ? "False" : "True");
+    }
+}
+
+}  // namespace
+}  // namespace tarvik

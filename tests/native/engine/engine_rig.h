@@ -1,0 +1,68 @@
+#pragma once
+// What the engine tests share: an engine wired to the fakes, a compact way to describe a tree, and the
+// events one handled entry produces.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/attribute_engine.h"
+#include "engine/fake_file_system.h"
+#include "engine/fake_window.h"
+
+namespace tarvik::fakes {
+
+struct EngineRig {
+    EngineRig() {
+        fs.AttachLog(&window.log);
+        window.runButton = &run;
+    }
+
+    FakeFileSystem fs;
+    FakeWindow window;
+    AttributeEngine engine{fs, window};
+    FakeButton run{window.log, "BtnRun", 0, "Run"};
+    FakeButton one{window.log, "BtnOne", 1, "Apply"};
+};
+
+// Adds one entry per line, in order: a line ending in "\" is a folder, any other a file; "|<hex>" after
+// the path gives its attributes (default: folders 0x10, files 0x20).
+void BuildTree(FakeFileSystem& fs, const std::string& lines);
+
+// The events of an entry the walk handles: its status line, its attribute change, the repaint, the pump.
+EventLog Handled(const std::string& path, uint32_t value);
+// The same for an entry whose attributes could not be read, so nothing was changed.
+EventLog ShownOnly(const std::string& path);
+
+inline void AppendTo(EventLog& log, const std::string& event) {
+    log.push_back(event);
+}
+inline void AppendTo(EventLog& log, const char* event) {
+    log.push_back(event);
+}
+inline void AppendTo(EventLog& log, const EventLog& events) {
+    log.insert(log.end(), events.begin(), events.end());
+}
+
+// Join(Handled(...), "cursor:idle", someLog, ...): events and runs of events in one list.
+template <typename... Parts>
+EventLog Join(const Parts&... parts) {
+    EventLog log;
+    (AppendTo(log, parts), ...);
+    return log;
+}
+
+// Completion of a command: the done text, its repaint, the idle cursor.
+EventLog Completion();
+
+// A tree for stopping three levels below the top of a walk of "C:\Top\*.*":
+//   level 0: a\ (entered), b\ (holds x.txt), c.txt
+//   level 1 (a\): a1\ (entered), .skip, a2\ (holds y.txt), a3.txt
+//   level 2 (a\a1\): f\ (entered), then nothing
+//   level 3 (a\a1\f\): s1.txt (the stop comes in its pump), s2.txt
+void BuildStopTree(FakeFileSystem& fs);
+// The walk's events when the stop arrives in s1.txt's pump; `inStopPump` is what that pump logs itself.
+EventLog StopTreeLog(const EventLog& inStopPump, uint32_t dirAttr, uint32_t fileAttr);
+// Pump number of s1.txt in that walk.
+constexpr int kStopTreeStopPump = 4;
+
+}  // namespace tarvik::fakes

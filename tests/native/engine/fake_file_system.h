@@ -1,0 +1,92 @@
+#pragma once
+// An in-memory file system that behaves as the Win32 calls do where the engine depends on it: "\"
+// separators and drives, names compared without regard to case, listings that yield "." and ".." first
+// outside a drive root and then the entries in the order they were added, so a test decides the order
+// the walk sees. It records every attribute change and counts listings, so tests can check what was
+// touched and that nothing was left open.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/attributes.h"
+#include "engine/file_system.h"
+
+namespace tarvik::fakes {
+
+// Windows wildcard match: "*" and "?", case-insensitive; a trailing ".*" may also match the end of a
+// name, so "*.*" takes names without a dot too.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// Error codes the fake answers with, as Windows would.
+constexpr uint32_t kErrorFileNotFound = 2;
+constexpr uint32_t kErrorAccessDenied = 5;
+
+class FakeFileSystem : public FileSystem {
+  public:
+    struct SetCall {
+        std::string path;
+        uint32_t value = 0;
+        bool operator==(const SetCall& other) const { return path == other.path && value == other.value; }
+    };
+
+    FakeFileSystem();
+    ~FakeFileSystem() override;
+
+    // Building the tree. The parent folder must exist; a drive root ("C:") appears on first use.
+    void AddFolder(const std::string& path, uint32_t attributes = kAttrDirectory);
+    void AddFile(const std::string& path, uint32_t attributes = kAttrArchive);
+    // A folder the listing reports as a reparse point. With a target, listings through it show the
+    // target folder's entries, as a junction would.
+    void AddLink(const std::string& path, const std::string& target, uint32_t attributes = kAttrDirectory);
+    void Remove(const std::string& path);
+    // Where paths without a drive or a leading "\" start from.
+    void SetCurrentFolder(const std::string& path);
+    // SetAttributes on this entry answers "access denied" and leaves its attributes as they are.
+    void Refuse(const std::string& path);
+    // SetAttributes calls are appended to `log` as "set:<path>=<value>" so they can be ordered against
+    // the window's events.
+    void AttachLog(std::vector<std::string>* log) { log_ = log; }
+    // Called with the path at the start of every ReadAttributes, e.g. to make an entry vanish.
+    std::function<void(const std::string&)> beforeRead;
+
+    // The stored attribute word of an entry, without the listing's reparse bit; nothing when missing.
+    std::optional<uint32_t> AttributesOf(const std::string& path) const;
+    const std::vector<SetCall>& SetCalls() const { return setCalls_; }
+    int FindFirstCalls(const std::string& pattern) const;
+    int FindFirstCallsTotal() const { return findFirstTotal_; }
+    int OpenListings() const { return opened_ - closed_; }
+    // FindNext calls made on a listing after it was closed: always a fault of the caller.
+    int FindNextAfterClose() const { return findNextAfterClose_; }
+
+    std::unique_ptr<Listing> FindFirst(const std::string& pattern, uint32_t mask, FoundEntry* first) override;
+    std::optional<uint32_t> ReadAttributes(const std::string& path) override;
+    uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
+
+  private:
+    struct Node;
+    class FakeListing;
+
+    Node* Resolve(const std::string& path) const;
+    Node* Follow(Node* node) const;
+    Node* Add(const std::string& path, uint32_t attributes, bool folder);
+    Node* Root(const std::string& drive, bool create);
+
+    std::vector<std::unique_ptr<Node>> roots_;
+    Node* current_ = nullptr;
+    std::set<const Node*> refused_;
+    std::vector<std::string>* log_ = nullptr;
+    std::vector<SetCall> setCalls_;
+    std::map<std::string, int> findFirstCalls_;
+    int findFirstTotal_ = 0;
+    int opened_ = 0;
+    int closed_ = 0;
+    int findNextAfterClose_ = 0;
+};
+
+}  // namespace tarvik::fakes

@@ -1,0 +1,61 @@
+#pragma once
+// A main window and buttons without a window system. Everything the engine does to them lands in one
+// ordered event log, so a test states a whole command as the list of events it expects. The Pump hook
+// stands for the messages a user produces while a walk runs: clicks, edits, toggled boxes.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/attributes.h"
+#include "engine/window_ops.h"
+
+namespace tarvik::fakes {
+
+using EventLog = std::vector<std::string>;
+
+// Caption changes are logged as "<name>:caption:<text>".
+class FakeButton : public CommandButton {
+  public:
+    FakeButton(EventLog& log, std::string name, int tag, std::string caption);
+
+    int Tag() const override { return tag_; }
+    std::string Caption() const override { return caption; }
+    void SetCaption(const std::string& text) override;
+
+    // Public so the window can reset it the way the real form does, without going through the log.
+    std::string caption;
+
+  private:
+    EventLog& log_;
+    std::string name_;
+    int tag_;
+};
+
+// Events: "status:<text>", "repaint", "pump", "cursor:busy", "cursor:idle", "caption:Run" (ResetRunCaption),
+// "info:<caption>:<text>", "focus", "sound".
+class FakeWindow : public CommandWindow {
+  public:
+    void ShowStatus(const std::string& text) override;
+    void RepaintNow() override;
+    void Pump() override;
+    void SetIdleCursor() override;
+    void ResetRunCaption() override;
+    std::string PathText() override { return path; }
+    AttributeBoxes CheckStates() override { return boxes; }
+    void SetBusyCursor() override;
+    void ShowInformation(const std::string& text, const std::string& caption) override;
+    void FocusPathField() override;
+    void PlayClickSound() override;
+
+    EventLog log;
+    std::string path;
+    AttributeBoxes boxes;
+    // The button ResetRunCaption puts back to "Run"; may stay null.
+    FakeButton* runButton = nullptr;
+    // Runs at the end of every Pump with the pump's number, counting from 1.
+    std::function<void(int)> onPump;
+    int pumps = 0;
+};
+
+}  // namespace tarvik::fakes

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Checks the files generate_resources.py writes, the way Windows will read them.
+
+Usage: test_generate_resources.py PATH/TO/generate_resources.py
+"""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+GENERATOR = None  # set from the command line
+
+KEY = (255, 0, 255)
+
+BITMAPS = [
+    ("glyph_about.bmp", 32),
+    ("glyph_run.bmp", 32),
+    ("glyph_close.bmp", 32),
+    ("glyph_run2.bmp", 32),
+    ("glyph_browse.bmp", 16),
+    ("glyph_just.bmp", 16),
+    ("logo.bmp", 48),
+]
+
+
+def run_generator(out_dir):
+    return subprocess.run([sys.executable, GENERATOR, out_dir], capture_output=True, text=True)
+
+
+def read_all(folder):
+    result = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            result[name] = f.read()
+    return result
+
+
+def parse_dib_header(blob):
+    """(header size, width, height, planes, bits per pixel, compression) of a BITMAPINFOHEADER."""
+    return struct.unpack_from("<IiiHHI", blob, 0)
+
+
+def icon_pixels(blob, size):
+    """Top-down rows of (b, g, r, a, and_bit) from a 32-bit icon/cursor DIB of size x size."""
+    colour_start = 40
+    mask_start = colour_start + size * size * 4
+    mask_stride = (size + 31) // 32 * 4
+    rows = []
+    for y in range(size):
+        src_row = size - 1 - y  # bottom-up
+        row = []
+        for x in range(size):
+            b, g, r, a = blob[colour_start + (src_row * size + x) * 4:colour_start + (src_row * size + x) * 4 + 4]
+            bit = (blob[mask_start + src_row * mask_stride + x // 8] >> (7 - x % 8)) & 1
+            row.append((b, g, r, a, bit))
+        rows.append(row)
+    return rows
+
+
+def icon_directory(data):
+    reserved, kind, count = struct.unpack_from("<HHH", data, 0)
+    entries = [struct.unpack_from("<BBBBHHII", data, 6 + 16 * n) for n in range(count)]
+    return reserved, kind, entries
+
+
+class GeneratedResources(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        # A folder that does not exist yet, as in a fresh build tree.
+        cls.out = os.path.join(cls.tmp.name, "generated")
+        done = run_generator(cls.out)
+        if done.returncode != 0:
+            raise RuntimeError("generator failed: " + done.stderr)
+        cls.files = read_all(cls.out)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_writes_exactly_the_files_the_resource_script_names(self):
+        expected = {name for name, _ in BITMAPS} | {"TarvikAttributes.ico", "cursor_1.cur", "click.wav"}
+        self.assertEqual(set(self.files), expected)
+
+    def test_click_is_16_bit_mono_pcm_with_4862_bytes_of_sound(self):
+        data = self.files["click.wav"]
+        self.assertEqual(len(data), 44 + 4862)
+        riff, riff_size, wave, fmt, fmt_size = struct.unpack_from("<4sI4s4sI", data, 0)
+        self.assertEqual((riff, riff_size, wave, fmt, fmt_size), (b"RIFF", len(data) - 8, b"WAVE", b"fmt ", 16))
+        tag, channels, rate, byte_rate, align, bits = struct.unpack_from("<HHIIHH", data, 20)
+        self.assertEqual((tag, channels, rate, byte_rate, align, bits), (1, 1, 22050, 44100, 2, 16))
+        chunk, chunk_size = struct.unpack_from("<4sI", data, 36)
+        self.assertEqual((chunk, chunk_size), (b"data", 4862))
+
+    def test_click_is_soft_short_and_starts_and_ends_without_a_pop(self):
+        samples = struct.unpack_from("<2431h", self.files["click.wav"], 44)
+        peak = max(abs(s) for s in samples)
+        self.assertGreater(peak, 0.1 * 32767, "inaudible")
+        self.assertLess(peak, 0.8 * 32767, "too loud or clipped")
+        self.assertLess(abs(samples[0]), 0.05 * 32767)
+        self.assertEqual(samples[-1], 0)
+
+        def energy(part):
+            return sum(s * s for s in part)
+
+        # Nearly all of it in the first quarter: a click, not a beep.
+        self.assertGreater(energy(samples[:608]), 0.95 * energy(samples))
+
+    def test_bitmaps_are_bottom_up_24_bit_keyed_on_their_bottom_left_pixel(self):
+        for name, size in BITMAPS:
+            with self.subTest(name):
+                data = self.files[name]
+                magic, file_size, _r1, _r2, offset = struct.unpack_from("<2sIHHI", data, 0)
+                self.assertEqual((magic, file_size, offset), (b"BM", len(data), 54))
+                header_size, width, height, planes, bits, compression = parse_dib_header(data[14:])
+                # A positive height is what makes the rows bottom-up.
+                self.assertEqual((header_size, width, height, planes, bits, compression), (40, size, size, 1, 24, 0))
+                stride = (size * 3 + 3) & ~3
+                self.assertEqual(len(data), offset + stride * size)
+
+                def pixel(x, y_from_bottom):
+                    b, g, r = data[offset + y_from_bottom * stride + x * 3:offset + y_from_bottom * stride + x * 3 + 3]
+                    return (r, g, b)
+
+                self.assertEqual(pixel(0, 0), KEY)
+                pixels = [pixel(x, y) for y in range(size) for x in range(size)]
+                drawn = [p for p in pixels if p != KEY]
+                self.assertGreater(len(drawn), 0.15 * len(pixels), "picture is (nearly) all background")
+                # Soft edges must be blended onto the light background, never onto the key: pinkish fringes
+                # would show around every button.
+                fringe = [p for p in drawn if p[0] > 180 and p[1] < 120 and p[2] > 180]
+                self.assertEqual(fringe, [])
+
+    def test_icon_holds_16_32_and_48_pixel_32_bit_pictures_with_matching_masks(self):
+        data = self.files["TarvikAttributes.ico"]
+        reserved, kind, entries = icon_directory(data)
+        self.assertEqual((reserved, kind), (0, 1))
+        self.assertEqual(sorted((e[0], e[1]) for e in entries), [(16, 16), (32, 32), (48, 48)])
+        end_of_directory = 6 + 16 * len(entries)
+        for width, height, colours, _res, planes, bits, length, offset in entries:
+            with self.subTest(size=width):
+                self.assertEqual((colours, planes, bits), (0, 1, 32))
+                self.assertGreaterEqual(offset, end_of_directory)
+                self.assertLessEqual(offset + length, len(data))
+                blob = data[offset:offset + length]
+                self.assertEqual(parse_dib_header(blob), (40, width, 2 * height, 1, 32, 0))
+                self.assertEqual(length, 40 + width * height * 4 + (width + 31) // 32 * 4 * height)
+                pixels = [p for row in icon_pixels(blob, width) for p in row]
+                for b, g, r, a, bit in pixels:
+                    self.assertEqual(bit, 1 if a == 0 else 0)
+                opaque = sum(1 for p in pixels if p[3] == 255)
+                self.assertGreater(opaque, 0.4 * len(pixels))
+                self.assertLess(opaque, len(pixels))
+        spans = sorted((e[7], e[7] + e[6]) for e in entries)
+        for (_s1, e1), (s2, _e2) in zip(spans, spans[1:]):
+            self.assertLessEqual(e1, s2, "pictures overlap")
+
+    def test_cursor_is_a_32x32_hand_with_its_hot_spot_on_the_fingertip(self):
+        data = self.files["cursor_1.cur"]
+        reserved, kind, entries = icon_directory(data)
+        self.assertEqual((reserved, kind, len(entries)), (0, 2, 1))
+        width, height, _colours, _res, hot_x, hot_y, length, offset = entries[0]
+        self.assertEqual((width, height, hot_x, hot_y), (32, 32, 13, 8))
+        blob = data[offset:offset + length]
+        self.assertEqual(parse_dib_header(blob), (40, 32, 64, 1, 32, 0))
+        rows = icon_pixels(blob, 32)
+        for row in rows:
+            for b, g, r, a, bit in row:
+                self.assertIn((b, g, r, a, bit), [(0, 0, 0, 255, 0), (255, 255, 255, 255, 0), (0, 0, 0, 0, 1)])
+        # The tip is the topmost drawn pixel of its column, outlined in black.
+        column = [rows[y][13] for y in range(32)]
+        self.assertEqual(column[8][:4], (0, 0, 0, 255))
+        self.assertTrue(all(p[3] == 0 for p in column[:8]))
+        self.assertEqual(column[9][:4], (255, 255, 255, 255))
+        # Nothing of the hand is above the tip.
+        self.assertTrue(all(p[3] == 0 for row in rows[:8] for p in row))
+
+    def test_output_is_identical_on_every_run(self):
+        with tempfile.TemporaryDirectory() as other:
+            done = run_generator(other)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(read_all(other), self.files)
+
+    def test_refuses_to_run_without_an_output_folder(self):
+        done = subprocess.run([sys.executable, GENERATOR], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("usage", done.stderr)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.stderr.write(__doc__)
+        sys.exit(2)
+    GENERATOR = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)

@@ -1,0 +1,126 @@
+"""Driving the main window of TarvikAttributes under Wine: starting it, reading its controls through
+the probe, and clicking and typing with real input (xdotool)."""
+
+import os
+import stat
+
+import tarvik_wine as tw
+
+MAIN = "TarvikAttributes"
+WIDTH, HEIGHT = 254, 252
+
+ID_CLOSE, ID_ABOUT, ID_RUN, ID_RUN2, ID_JUST = 101, 102, 103, 104, 105
+ID_FOLDER, ID_BROWSE = 112, 113
+ID_ARCHIVE_D, ID_READ_ONLY_D, ID_HIDDEN_D, ID_SYSTEM_D = 130, 131, 132, 133
+ID_ARCHIVE_F, ID_READ_ONLY_F, ID_HIDDEN_F, ID_SYSTEM_F = 134, 135, 136, 137
+BOXES = [ID_ARCHIVE_D, ID_READ_ONLY_D, ID_HIDDEN_D, ID_SYSTEM_D,
+         ID_ARCHIVE_F, ID_READ_ONLY_F, ID_HIDDEN_F, ID_SYSTEM_F]
+ID_STATUS = 140
+DONE = "  Attributes operation is done."
+
+HIDDEN, SYSTEM = 0x2, 0x4
+
+
+def launch(arguments=None):
+    """Starts the program with exactly the command line '"<exe>" <arguments>' and waits for its
+    window; returns the window's probe values."""
+    folder = tw.work_dir("line")
+    line = '"%s"' % tw.wine_path(tw.main_program())
+    if arguments is not None:
+        line += " " + arguments
+    path = os.path.join(folder, "line.txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(line)
+    code, output = tw.run_to_end(tw.program("launch.exe"), tw.wine_path(path))
+    assert code == 0, "launch failed: %s" % output
+    return wait_ready()
+
+
+def start(*arguments):
+    """Starts the program through Wine's own argument handling; returns the Program."""
+    program = tw.run(tw.main_program(), *arguments)
+    wait_ready()
+    return program
+
+
+def wait_ready():
+    """Waits until the main window is visible and active with the focus in the path field."""
+    def ready():
+        window = tw.probe("window", MAIN, 15000)
+        return window if window["visible"] == "1" and window["focus_id"] == str(ID_FOLDER) else None
+    return tw.wait_for("the main window, active with the focus in the path field", ready, timeout=20)
+
+
+def control(control_id):
+    return tw.probe("control", MAIN, control_id)
+
+
+def text(control_id):
+    return control(control_id)["text"]
+
+
+def rect(values):
+    return [int(v) for v in values["rect"].split(",")]
+
+
+def window_rect():
+    return rect(tw.probe("window", MAIN))
+
+
+def click(control_id):
+    left, top, right, bottom = rect(control(control_id))
+    tw.xdo("mousemove", (left + right) // 2, (top + bottom) // 2, "click", "1")
+
+
+def click_at(x, y):
+    tw.xdo("mousemove", x, y, "click", "1")
+
+
+def set_path(path):
+    """Replaces the path field's text by typing, as a user would."""
+    click(ID_FOLDER)
+    tw.xdo("key", "ctrl+a", "BackSpace")
+    if path:
+        tw.xdo("type", "--delay", "2", path)
+    tw.wait_for("the typed path", lambda: text(ID_FOLDER) == path)
+
+
+def set_box(control_id, checked):
+    if (control(control_id)["check"] == "1") != checked:
+        click(control_id)
+        tw.wait_for("box %d to change" % control_id, lambda: (control(control_id)["check"] == "1") == checked)
+
+
+def wait_status(expected, timeout=60):
+    tw.probe("wait-text", MAIN, ID_STATUS, expected, int(timeout * 1000))
+
+
+def dos_bits(path):
+    try:
+        return int(os.getxattr(path, "user.DOSATTRIB").decode().strip("\0"), 16)
+    except OSError:
+        return 0
+
+
+def set_dos_bits(path, bits):
+    os.setxattr(path, "user.DOSATTRIB", b"0x%x" % bits)
+
+
+def read_only(path):
+    return not os.stat(path).st_mode & stat.S_IWUSR
+
+
+def make_flat_tree(count, bits=HIDDEN):
+    """A folder with `count` files carrying `bits` (Hidden by default); returns the folder."""
+    top = os.path.join(tw.work_dir("tree"), "many")
+    os.mkdir(top)
+    for i in range(count):
+        path = os.path.join(top, "f%05d.txt" % i)
+        with open(path, "w") as f:
+            f.write("x")
+        set_dos_bits(path, bits)
+    return top
+
+
+def still_with(top, bits):
+    return sum(1 for name in os.listdir(top) if dos_bits(os.path.join(top, name)) & bits)

@@ -1,0 +1,173 @@
+"""The main window under Wine: argument 1, Run, "just this one", the empty-path message, Cancel,
+Exit during a walk, the Alt+R accelerator, the Tab order, the title-bar drag and the look."""
+
+import os
+import time
+
+import tarvik_wine as tw
+from main_window import *  # noqa: F401,F403 (the driving helpers and control ids)
+
+
+def argument_case(arguments, expected):
+    launch(arguments)
+    tw.check_equal(text(ID_FOLDER), expected, "path field after starting with %r" % (arguments,))
+
+
+def run_changes_the_whole_tree():
+    top = os.path.join(tw.work_dir("run"), "top")
+    os.makedirs(os.path.join(top, "sub", "deeper"))
+    files = [os.path.join(top, "a.txt"), os.path.join(top, "sub", "b.txt"), os.path.join(top, "sub", "deeper", "c.txt")]
+    for path in files:
+        with open(path, "w") as f:
+            f.write("x")
+        set_dos_bits(path, SYSTEM)
+    os.chmod(files[1], 0o444)
+    launch('"%s"' % tw.wine_path(top))
+    # Files get Hidden (and Archive, as designed); System and Read-only go. Folders get Hidden too.
+    set_box(ID_HIDDEN_F, True)
+    set_box(ID_HIDDEN_D, True)
+    click(ID_RUN)
+    wait_status(DONE)
+    tw.check_equal(text(ID_RUN), "Run", "Run button caption after the run")
+    tw.check_equal([dos_bits(p) & (HIDDEN | SYSTEM) for p in files], [HIDDEN] * 3, "files' Hidden/System")
+    tw.check_equal([read_only(p) for p in files], [False] * 3, "files' read-only state")
+    folders = [top, os.path.join(top, "sub"), os.path.join(top, "sub", "deeper")]
+    tw.check_equal([dos_bits(p) & (HIDDEN | SYSTEM) for p in folders], [HIDDEN] * 3, "folders' Hidden/System")
+
+
+def just_this_one_changes_the_folder_alone():
+    top = os.path.join(tw.work_dir("just"), "top")
+    os.makedirs(os.path.join(top, "sub"))
+    inner = os.path.join(top, "inner.txt")
+    with open(inner, "w") as f:
+        f.write("x")
+    for path in (top, os.path.join(top, "sub"), inner):
+        set_dos_bits(path, HIDDEN)
+    launch('"%s"' % tw.wine_path(top))
+    click(ID_JUST)
+    wait_status(DONE)
+    tw.check_equal(dos_bits(top) & HIDDEN, 0, "Hidden of the folder itself")
+    tw.check_equal([dos_bits(os.path.join(top, "sub")) & HIDDEN, dos_bits(inner) & HIDDEN], [HIDDEN, HIDDEN],
+                   "Hidden below the folder")
+    tw.check_equal(text(ID_JUST), "just this one", "caption of the button")
+
+
+def empty_path_shows_the_information_box():
+    launch()
+    click(ID_RUN)
+    box = tw.probe("window", "Information", 10000)
+    tw.check_equal(tw.probe("window", MAIN)["enabled"], "0", "main window enabled under the box")
+    tw.xdo("key", "Return")
+    tw.probe("gone", "Information", 10000)
+    tw.wait_for("focus back in the path field", lambda: tw.probe("focus", MAIN)["focus_id"] == str(ID_FOLDER))
+    tw.check_equal(text(ID_STATUS), "", "status line after the message")
+    tw.check_equal(text(ID_RUN), "&Run", "Run caption after the message")
+    left, top, right, bottom = rect(box)
+    tw.check_equal((left, top), ((1024 - (right - left)) // 2, (768 - (bottom - top)) // 2),
+                   "the message box centred on the screen")
+
+
+def cancel_stops_a_long_walk_early():
+    top = make_flat_tree(3000)
+    launch('"%s"' % tw.wine_path(top))
+    click(ID_RUN)
+    tw.probe("wait-text", MAIN, ID_RUN, "Cancel", 20000)
+    click(ID_RUN)
+    wait_status(DONE)
+    tw.check_equal(text(ID_RUN), "Run", "Run caption after cancelling")
+    left = still_with(top, HIDDEN)
+    assert 0 < left < 3000, "a cancelled walk must stop early: %d of 3000 files still hidden" % left
+
+
+def exit_during_a_walk_ends_the_program():
+    top = make_flat_tree(3000)
+    program = start(tw.wine_path(top))
+    click(ID_RUN)
+    tw.probe("wait-text", MAIN, ID_RUN, "Cancel", 20000)
+    click(ID_CLOSE)
+    tw.check_equal(program.wait(20), 0, "exit code")
+    left = still_with(top, HIDDEN)
+    assert left > 0, "the walk should have stopped before the end"
+
+
+def alt_r_reaches_the_first_button_holding_the_marker():
+    top = os.path.join(tw.work_dir("alt"), "top")
+    os.mkdir(top)
+    launch('"%s"' % tw.wine_path(top))
+    tw.xdo("key", "alt+r")
+    wait_status(DONE)
+    tw.check_equal((text(ID_RUN), text(ID_RUN2)), ("Run", "&Run"), "captions after the first Alt+R")
+    # BtnRun now reads "Run": the letter reaches the hidden BtnRun2, whose caption the run turns into "Run".
+    set_dos_bits(top, HIDDEN)
+    tw.xdo("key", "alt+r")
+    tw.probe("wait-text", MAIN, ID_RUN2, "Run", 20000)
+    wait_status(DONE)
+    tw.check_equal(dos_bits(top) & HIDDEN, 0, "the second Alt+R ran the command")
+
+
+def tab_moves_through_the_path_field_and_the_boxes():
+    launch()
+    order = [ID_FOLDER] + BOXES + [ID_FOLDER]
+    seen = [int(tw.probe("focus", MAIN)["focus_id"])]
+    for _ in range(len(BOXES) + 1):
+        tw.xdo("key", "Tab")
+        seen.append(int(tw.probe("focus", MAIN)["focus_id"]))
+    tw.check_equal(seen, order, "focus order under Tab")
+    tw.xdo("key", "shift+Tab")
+    tw.check_equal(int(tw.probe("focus", MAIN)["focus_id"]), ID_SYSTEM_F, "focus after Shift+Tab")
+
+
+def title_bar_drag_moves_the_window():
+    launch()
+    left, top, _, _ = window_rect()
+    tw.xdo("mousemove", left + 10, top + 5, "mousedown", "1")
+    tw.xdo("mousemove", left + 30, top + 2)
+    tw.xdo("mouseup", "1")
+    tw.wait_for("the window to move", lambda: window_rect()[:2] != [left, top])
+    tw.check_equal(window_rect()[:2], [left + 20, top - 3], "window place after the drag")
+
+
+def look_follows_activation():
+    launch()
+    left, top, right, bottom = window_rect()
+    tw.check_equal((left, top, right - left, bottom - top), ((1024 - 254) // 2, (768 - 252) // 2, 254, 252),
+                   "place and size of the main window")
+    shot = tw.screenshot(os.path.join(tw.work_dir("look"), "active.png"))
+    px = lambda x, y: tw.pixel(shot, left + x, top + y)  # noqa: E731
+    tw.check_equal(px(175, 40), (215, 215, 200), "window background")
+    tw.check_equal([px(0, 100), px(253, 100), px(120, 251), px(0, 245), px(253, 245)], [(0, 0, 0)] * 5,
+                   "outline on the left, right and bottom edges")
+    tw.check_equal(px(2, 2), (0, 0, 0), "title bar fill")
+    caption = {px(x, y) for x in range(60, 200) for y in range(3, 16)}
+    assert (255, 255, 255) in caption, "the active caption shows white"
+    assert (162, 154, 130) not in caption, "the active caption shows no inactive colour"
+
+    # The message box takes the activation; the caption turns to the inactive colour.
+    set_path("")
+    click(ID_RUN)
+    tw.probe("window", "Information", 10000)
+    time.sleep(0.3)
+    shot = tw.screenshot(os.path.join(tw.work_dir("look"), "inactive.png"))
+    caption = {tw.pixel(shot, left + x, top + y) for x in range(60, 200) for y in range(3, 16)}
+    assert (162, 154, 130) in caption, "the inactive caption shows 162,154,130"
+    assert (255, 255, 255) not in caption, "the inactive caption shows no white"
+    tw.xdo("key", "Return")
+    tw.probe("gone", "Information", 10000)
+
+
+tw.run_cases(
+    tw.case("argument_none", argument_case, None, ""),
+    tw.case("argument_quoted_with_blank", argument_case, r'"Z:\tmp\a b"', r"Z:\tmp\a b"),
+    tw.case("argument_unquoted_with_blank", argument_case, r"Z:\tmp\a b", r"Z:\tmp\a"),
+    tw.case("argument_quoted_drive_root", argument_case, '"Z:\\"', "Z:\\"),
+    tw.case("argument_after_empty_quotes", argument_case, r'"" Z:\tmp\x', r"Z:\tmp\x"),
+    run_changes_the_whole_tree,
+    just_this_one_changes_the_folder_alone,
+    empty_path_shows_the_information_box,
+    cancel_stops_a_long_walk_early,
+    exit_during_a_walk_ends_the_program,
+    alt_r_reaches_the_first_button_holding_the_marker,
+    tab_moves_through_the_path_field_and_the_boxes,
+    title_bar_drag_moves_the_window,
+    look_follows_activation,
+)
