@@ -53,7 +53,9 @@ void AttributeEngine::SetTreeAttributes(const std::string& pattern) {
 
         const std::string fullPath = directory + entry.name;
         window_.ShowStatus(kStatusIndent + fullPath);
-        const std::optional<uint32_t> current = fs_.ReadAttributes(fullPath);
+        std::optional<uint32_t> current = fs_.ReadAttributes(fullPath);
+        // What the listing knows of a link counts too: the change must then reach the link alone.
+        if (current) *current |= entry.attributes & kAttrReparsePoint;
         SetEntryAttributes(fullPath, current);
         window_.RepaintNow();
         window_.Pump();

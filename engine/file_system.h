@@ -34,7 +34,8 @@ public:
     virtual std::optional<uint32_t> ReadAttributes(const std::string& path) = 0;
 
     // Gives the entry `value` (see MergeAttributes for what reaches the system). `current` is what
-    // ReadAttributes just returned, when the caller has it. Returns 0 or the system's error code.
+    // ReadAttributes just returned, when the caller has it. An entry that is a link (reparse point)
+    // is changed itself, never the entry it leads to. Returns 0 or the system's error code.
     virtual uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) = 0;
 
     // An existing entry that is not a directory.

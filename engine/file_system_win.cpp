@@ -79,10 +79,34 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributes(const std::string& path)
     return attributes;
 }
 
+namespace {
+
+// A link or junction gets its value on itself, through a handle to the link. SetFileAttributesA would
+// follow it and change its target, which may lie outside the chosen tree. Where the system opens the
+// target even so (Wine does), the link is left as it is.
+uint32_t SetLinkAttributes(const std::string& path, uint32_t value) {
+    const HANDLE link = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (link == INVALID_HANDLE_VALUE) return GetLastError();
+    uint32_t result = ERROR_NOT_SUPPORTED;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(link, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        FILE_BASIC_INFO basic = {};  // zero times: leave them as they are
+        basic.FileAttributes = value;
+        result = SetFileInformationByHandle(link, FileBasicInfo, &basic, sizeof(basic)) ? 0 : GetLastError();
+    }
+    CloseHandle(link);
+    return result;
+}
+
+}  // namespace
+
 uint32_t Win32FileSystem::SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) {
     if (path.empty() || !FitsAnsiPathLimit(path)) return ERROR_FILENAME_EXCED_RANGE;
     if (!current) current = ReadAttributes(path);
     const uint32_t merged = MergeAttributes(value, current ? &*current : nullptr);
+    if (current && (*current & FILE_ATTRIBUTE_REPARSE_POINT)) return SetLinkAttributes(path, merged);
     if (SetFileAttributesA(path.c_str(), merged)) return 0;
     return GetLastError();
 }
