@@ -456,8 +456,13 @@ def _reg(*args):
 
 def reg_query(key, name=None):
     """The values of a registry key as a dict name -> (type, data); with ``name``, just that value's
-    (type, data). None when the key (or the value) does not exist. The unnamed value is "(Default)"."""
-    args = ["query", key] + (["/v", name] if name is not None else [])
+    (type, data). None when the key (or the value) does not exist. The unnamed value is "(Default)"
+    in the dict; ``name`` "" asks for it alone."""
+    if name == "":
+        args = ["query", key, "/ve"]
+        name = "(Default)"
+    else:
+        args = ["query", key] + (["/v", name] if name is not None else [])
     code, output = _reg(*args)
     if code != 0:
         return None
@@ -624,6 +629,15 @@ def setup(env_dir):
         raise WineTestError("%s did not make a 64-bit prefix" % state["wine"])
     booted = time.monotonic()
     _log("prefix ready in %.1f s" % (booted - started))
+
+    # Debian's Wine does not always find its own fonts: without these, "MS Sans Serif" and the
+    # Marlett close cross fall back to other faces.
+    fonts_dir = os.path.join(state["prefix"], "drive_c", "windows", "Fonts")
+    if os.path.isdir("/usr/share/wine/fonts"):
+        os.makedirs(fonts_dir, exist_ok=True)
+        for name in os.listdir("/usr/share/wine/fonts"):
+            if name.endswith(".ttf") and not os.path.exists(os.path.join(fonts_dir, name)):
+                shutil.copy(os.path.join("/usr/share/wine/fonts", name), fonts_dir)
 
     # Without a window manager, Wine waits for one on every managed window it closes.
     code = _run_quiet([state["wine"], "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
