@@ -6,12 +6,6 @@
 
 namespace tarvik {
 
-std::string ErrorBoxText(const std::string& message) {
-    std::string text = message;
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    return text;
-}
-
 void ShowApplicationError(const std::string& message) {
     const std::string text = ErrorBoxText(message);
     MessageBoxA(Application::Instance().ActiveOwner(), text.c_str(), Application::Instance().Title().c_str(),

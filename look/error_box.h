@@ -5,10 +5,9 @@
 #include <exception>
 #include <string>
 
-namespace tarvik {
+#include "look/error_text.h"
 
-// The text the error box shows: the message, plus a full stop when its last character sorts after ".".
-std::string ErrorBoxText(const std::string& message);
+namespace tarvik {
 
 void ShowApplicationError(const std::string& message);
 
