@@ -618,7 +618,24 @@ def setup(env_dir):
     log_path = os.path.join(env_dir, "setup.log")
     _log("wine loader %s" % state["wine"])
 
-    quiet = wine_environment(state, display=False)
+    # Debian's Wine does not always find its own fonts: without these, "MS Sans Serif" and the
+    # Marlett close cross fall back to other faces. They go in before the prefix is made, so that
+    # making it also builds the font cache, which the first window would otherwise wait for.
+    fonts_dir = os.path.join(state["prefix"], "drive_c", "windows", "Fonts")
+    if os.path.isdir("/usr/share/wine/fonts"):
+        os.makedirs(fonts_dir, exist_ok=True)
+        for name in os.listdir("/usr/share/wine/fonts"):
+            if name.endswith(".ttf"):
+                shutil.copy(os.path.join("/usr/share/wine/fonts", name), fonts_dir)
+
+    # The display comes first: the desktop process that wineboot starts keeps the display it was
+    # given, and without one every later window fails to be made ("no driver could be loaded").
+    number, pid = _start_xvfb(env_dir)
+    state["display"] = ":%d" % number
+    state["xvfb_pid"] = pid
+    _write_state(state_path, state)
+
+    quiet = wine_environment(state)
     code = _run_quiet([state["wineserver"], "-p"], quiet, log_path, 30)
     if code != 0:
         raise WineTestError("wineserver -p failed (%d), see %s" % (code, log_path))
@@ -630,25 +647,12 @@ def setup(env_dir):
     booted = time.monotonic()
     _log("prefix ready in %.1f s" % (booted - started))
 
-    # Debian's Wine does not always find its own fonts: without these, "MS Sans Serif" and the
-    # Marlett close cross fall back to other faces.
-    fonts_dir = os.path.join(state["prefix"], "drive_c", "windows", "Fonts")
-    if os.path.isdir("/usr/share/wine/fonts"):
-        os.makedirs(fonts_dir, exist_ok=True)
-        for name in os.listdir("/usr/share/wine/fonts"):
-            if name.endswith(".ttf") and not os.path.exists(os.path.join(fonts_dir, name)):
-                shutil.copy(os.path.join("/usr/share/wine/fonts", name), fonts_dir)
 
     # Without a window manager, Wine waits for one on every managed window it closes.
     code = _run_quiet([state["wine"], "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
                        "/t", "REG_SZ", "/d", "N", "/f"], quiet, log_path, 60)
     if code != 0:
         raise WineTestError("could not set X11 Driver Managed=N (%d), see %s" % (code, log_path))
-
-    number, pid = _start_xvfb(env_dir)
-    state["display"] = ":%d" % number
-    state["xvfb_pid"] = pid
-    _write_state(state_path, state)
 
     # The first window call of a prefix starts the desktop process and loads the fonts (several
     # seconds); paying for it here keeps the first test's timings honest.

@@ -46,9 +46,9 @@ def start(*arguments):
 def wait_ready():
     """Waits until the main window is visible and active with the focus in the path field."""
     def ready():
-        window = tw.probe("window", MAIN, 15000)
+        window = tw.probe("window", MAIN, 30000)
         return window if window["visible"] == "1" and window["focus_id"] == str(ID_FOLDER) else None
-    return tw.wait_for("the main window, active with the focus in the path field", ready, timeout=20)
+    return tw.wait_for("the main window, active with the focus in the path field", ready, timeout=40)
 
 
 def control(control_id):
