@@ -433,20 +433,11 @@ LRESULT TfrmAttributesAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM l
             // Destroyed from outside while shown: the modal run must not wait for it.
             Close();
             break;
-        case WM_COMMAND:
-        case WM_DRAWITEM:
-        case WM_NOTIFY:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORBTN: {
-            LRESULT result = 0;
-            if (ReflectToControl(message, wParam, lParam, &result))
-                return result;
-            break;
-        }
         default:
             break;
     }
+    LRESULT reflected = 0;
+    if (ReflectToControl(message, wParam, lParam, &reflected)) return reflected;
     return Default(message, wParam, lParam);
 }
 

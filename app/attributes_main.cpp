@@ -217,6 +217,8 @@ void TfrmAttributesMain::CloseQuery() {
 }
 
 LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT reflected = 0;
+    if (ReflectToControl(message, wParam, lParam, &reflected)) return reflected;
     switch (message) {
         case WM_ACTIVATE: {
             // The title bar sees it first; the message then goes no further.
@@ -251,16 +253,6 @@ LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         case WM_QUERYENDSESSION:
             GuardedCall([this] { rxRegistry->OnCloseQuery(); });
             return TRUE;
-        case WM_COMMAND:
-        case WM_DRAWITEM:
-        case WM_NOTIFY:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORBTN: {
-            LRESULT result = 0;
-            if (ReflectToControl(message, wParam, lParam, &result)) return result;
-            break;
-        }
         default:
             break;
     }

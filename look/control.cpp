@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <vector>
 
 #include "look/error_box.h"
 #include "look/window.h"
@@ -76,21 +75,6 @@ LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, L
         handled = true;
     });
     return handled ? result : DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-LRESULT ForwardContainerMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, bool* handled) {
-    LRESULT result = 0;
-    *handled = ReflectToControl(message, wParam, lParam, &result);
-    if (!*handled && (message == WM_COMMAND || message == WM_NOTIFY)) {
-        // Not ours to answer: the window above may know the control.
-        HWND parent = GetParent(GetParent(message == WM_COMMAND ? reinterpret_cast<HWND>(lParam)
-                                                                : reinterpret_cast<NMHDR*>(lParam)->hwndFrom));
-        if (parent) {
-            result = SendMessageA(parent, message, wParam, lParam);
-            *handled = true;
-        }
-    }
-    return result;
 }
 
 }  // namespace tarvik

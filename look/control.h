@@ -42,8 +42,4 @@ private:
                                          DWORD_PTR refData);
 };
 
-// A control that holds other controls (panel, group box): their notifications arrive here and are
-// passed back to them.
-LRESULT ForwardContainerMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
-
 }  // namespace tarvik

@@ -44,19 +44,12 @@ void FlatCheckBox::RepaintNow() {
 }
 
 LRESULT FlatCheckBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT painted = 0;
+    if (AnswerPaint(hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted)) return painted;
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
-            Paint(dc);
-            EndPaint(hwnd_, &ps);
-            return 0;
-        }
         case WM_PRINTCLIENT:
             Paint(reinterpret_cast<HDC>(wParam));
             return 0;
-        case WM_ERASEBKGND:
-            return TRUE;
         case WM_MOUSEMOVE:
             if (!hover_) {
                 hover_ = true;

@@ -3,6 +3,7 @@
 #include "look/colours.h"
 #include "look/fonts.h"
 #include "look/paint.h"
+#include "look/window.h"
 
 namespace tarvik {
 
@@ -19,16 +20,11 @@ bool FlatGroupBox::Create(HWND parent, int id, const std::string& caption, int x
 }
 
 LRESULT FlatGroupBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT painted = 0;
+    LRESULT reflected = 0;
+    if (ReflectToControl(message, wParam, lParam, &reflected)) return reflected;
+    if (AnswerPaint(hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted)) return painted;
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
-            Paint(dc);
-            EndPaint(hwnd_, &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return TRUE;
         case WM_NCHITTEST:
             // The button class makes a group box transparent to the mouse; ours holds its boxes.
             return HTCLIENT;
@@ -37,17 +33,6 @@ LRESULT FlatGroupBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam
             const LRESULT result = Default(message, wParam, lParam);
             RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             return result;
-        }
-        case WM_COMMAND:
-        case WM_DRAWITEM:
-        case WM_NOTIFY:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORBTN: {
-            bool handled = false;
-            const LRESULT result = ForwardContainerMessage(hwnd_, message, wParam, lParam, &handled);
-            if (handled) return result;
-            break;
         }
         default:
             break;

@@ -35,16 +35,9 @@ bool FlatLabel::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result
 }
 
 LRESULT FlatLabel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT painted = 0;
+    if (AnswerPaint(hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted)) return painted;
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
-            Paint(dc);
-            EndPaint(hwnd_, &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return TRUE;
         case WM_SETTEXT: {
             // Store the text without the class's own immediate paint, then paint ours, unerased. The
             // subclass sees the message in the window's own character set.

@@ -1,6 +1,7 @@
 #include "look/flat_panel.h"
 
 #include "look/paint.h"
+#include "look/window.h"
 
 namespace tarvik {
 
@@ -15,30 +16,17 @@ void FlatPanel::SetColours(const FlatPanelColours& colours) {
 }
 
 LRESULT FlatPanel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT painted = 0;
+    const auto paint = [this](HDC dc) {
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        FillSolid(dc, client, colours_.followParent ? ParentColour(hwnd_) : colours_.fill);
+        DrawEdges(dc, client, colours_.topLeft, colours_.bottomRight);
+    };
+    LRESULT reflected = 0;
+    if (ReflectToControl(message, wParam, lParam, &reflected)) return reflected;
+    if (AnswerPaint(hwnd_, message, paint, &painted)) return painted;
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
-            RECT client;
-            GetClientRect(hwnd_, &client);
-            FillSolid(dc, client, colours_.followParent ? ParentColour(hwnd_) : colours_.fill);
-            DrawEdges(dc, client, colours_.topLeft, colours_.bottomRight);
-            EndPaint(hwnd_, &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return TRUE;
-        case WM_COMMAND:
-        case WM_DRAWITEM:
-        case WM_NOTIFY:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORBTN: {
-            bool handled = false;
-            const LRESULT result = ForwardContainerMessage(hwnd_, message, wParam, lParam, &handled);
-            if (handled) return result;
-            break;
-        }
         default:
             break;
     }

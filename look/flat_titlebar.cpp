@@ -26,16 +26,12 @@ void FlatTitlebar::WatchActivate(WPARAM wParam) {
 }
 
 LRESULT FlatTitlebar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT painted = 0;
+    // A button inside the bar (the About window's close cross) reports here.
+    LRESULT reflected = 0;
+    if (ReflectToControl(message, wParam, lParam, &reflected)) return reflected;
+    if (AnswerPaint(hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted)) return painted;
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
-            Paint(dc);
-            EndPaint(hwnd_, &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return TRUE;
         case WM_SETTEXT: {
             const LRESULT result = Default(message, wParam, lParam);
             InvalidateRect(hwnd_, nullptr, FALSE);
@@ -71,14 +67,6 @@ LRESULT FlatTitlebar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_CAPTURECHANGED:
             dragging_ = false;
             return 0;
-        case WM_COMMAND:
-        case WM_DRAWITEM:
-        case WM_NOTIFY: {
-            // A button inside the bar (the About window's close cross).
-            LRESULT result = 0;
-            if (ReflectToControl(message, wParam, lParam, &result)) return result;
-            break;
-        }
         default:
             break;
     }

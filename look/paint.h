@@ -16,6 +16,23 @@ void DrawOutline(HDC dc, int width, int height);
 // edge, so the outline stays whole around edge-to-edge controls such as the status line.
 void DrawOutlineOverChild(HWND child, HDC dc);
 
+// Answers WM_PAINT by painting through `paint(dc)`, and WM_ERASEBKGND with "done": a self-painted
+// window covers its whole area, so erasing first would only flicker. False for other messages.
+template <typename PaintFn>
+bool AnswerPaint(HWND hwnd, UINT message, PaintFn&& paint, LRESULT* result) {
+    if (message == WM_ERASEBKGND) {
+        *result = TRUE;
+        return true;
+    }
+    if (message != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    paint(dc);
+    EndPaint(hwnd, &ps);
+    *result = 0;
+    return true;
+}
+
 // Background colour that a control inherits from the window it sits on.
 COLORREF ParentColour(HWND control);
 
