@@ -28,7 +28,6 @@ namespace {
 
 constexpr char kClassName[] = "TfrmAttributesAbout";
 constexpr char kCaption[] = "About";
-constexpr char kColourProperty[] = "TarvikColour";
 constexpr int kWidth = 350;
 constexpr int kHeight = 345;
 constexpr int kTitlebarHeight = 19;
@@ -51,23 +50,6 @@ HFONT CrossFont() {
     // "r" in Marlett is the close cross.
     static const HFONT font = fonts::Create("Marlett", -13, true, SYMBOL_CHARSET);
     return font;
-}
-
-void SetColourProperty(HWND window, COLORREF colour) {
-    // Should it fail, the controls paint on the system's face colour: nothing worse.
-    SetPropA(window, kColourProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(colour)));
-}
-
-// Sets a label's text past FlatLabel's own WM_SETTEXT handler, which hands the UTF-16 text of the subclass
-// chain to the ANSI default procedure and so keeps only the first character.
-void SetLabelText(FlatLabel& label, const std::string& text) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (length <= 0)
-        throw std::runtime_error("The text \"" + text + "\" could not be shown");
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-    DefWindowProcW(label.Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-    InvalidateRect(label.Hwnd(), nullptr, FALSE);
 }
 
 // Sizes a one-line label to its text, as this window's labels always were, so that a longer name or legal
@@ -329,7 +311,7 @@ void TfrmAttributesAbout::FormCreate() {
     // system's hand.
     Application::Instance().SetHandCursor(hand);
     parts_->Panel2.SetColours(FlatPanelColours{false, colours::kWindow, colours::kEdge, colours::kWhite});
-    SetColourProperty(hwnd_, colours::kWindow);
+    SetFormColour(hwnd_, colours::kWindow);
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     ShowMemoryStatus();
 }
@@ -339,7 +321,7 @@ void TfrmAttributesAbout::ShowMemoryStatus() {
     status.dwLength = sizeof(status);
     if (!GlobalMemoryStatusEx(&status))
         throw std::runtime_error("The size of the memory could not be read");
-    SetLabelText(parts_->Label7, about::MemoryText(status.ullTotalPhys));
+    parts_->Label7.SetText(about::MemoryText(status.ullTotalPhys));
     FitToText(hwnd_, parts_->Label7, fonts::Window(), kMemoryRight);
 }
 
@@ -429,7 +411,7 @@ LRESULT TfrmAttributesAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM l
             Close();
             return 0;
         case WM_DESTROY:
-            RemovePropA(hwnd_, kColourProperty);
+            ForgetFormColour(hwnd_);
             // Destroyed from outside while shown: the modal run must not wait for it.
             Close();
             break;

@@ -47,7 +47,7 @@ bool TfrmAttributesMain::Create() {
     if (!CreateWindowOf(kClassName, WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX,
                         kCaption, 0, 0, kWidth, kHeight, nullptr, nullptr))
         return false;
-    SetPropA(hwnd_, "TarvikColour", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(colour_)));
+    SetFormColour(hwnd_, colour_);
     CreateControls();
     app.SetPreTranslate(&TfrmAttributesMain::PreTranslate, this);
     // An error in FormCreate is shown; the window is still made and usable.
@@ -135,7 +135,7 @@ void TfrmAttributesMain::CreateControls() {
 
 void TfrmAttributesMain::SetColour(COLORREF colour) {
     colour_ = colour;
-    SetPropA(hwnd_, "TarvikColour", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(colour)));
+    SetFormColour(hwnd_, colour);
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
@@ -162,6 +162,7 @@ void TfrmAttributesMain::Destroy() {
     // Saved here, before any control goes, unless a close request has saved already.
     GuardedCall([this] { rxRegistry->OnDestroy(); });
     Application::Instance().SetPreTranslate(nullptr, nullptr);
+    ForgetFormColour(hwnd_);
     DestroyWindow(hwnd_);
 }
 

@@ -4,7 +4,8 @@ Run through scripts/bench, which builds what is missing and passes the folders o
 
     bench.py WIN64_DIR WIN32_DIR YARDSTICK_DIR
 
-WIN64_DIR holds TarvikAttributes.exe and testbin/probe.exe (x86_64), WIN32_DIR the shipped 32-bit
+WIN64_DIR holds TarvikAttributes.exe and testbin/probe.exe (x86_64; testbin/engine_runner.exe adds a row
+that splits Run into the engine's time and the window's), WIN32_DIR the shipped 32-bit
 TarvikAttributes.exe (only its stripped size is measured), YARDSTICK_DIR least_tool.exe and
 minimal_window.exe. BENCH_RUNS (default 3) sets how often each timing is taken, BENCH_ENTRIES (default
 20000) the size of the tree. Everything happens in one Wine prefix on one Xvfb display, made for this
@@ -24,17 +25,21 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "wine"))
 import tarvik_wine as tw  # noqa: E402
+import x_display  # noqa: E402
 
 MAIN = "TarvikAttributes"
 MINIMAL = "Tarvik minimal window"
+# A window kept open for the whole benchmark: without one, Wine ends its desktop process after a while
+# and the next window program pays seconds for starting it again.
+HOLDER = "Tarvik benchmark holder"
 ID_RUN, ID_FOLDER, ID_STATUS = 103, 112, 140
 DONE = "  Attributes operation is done."
 HIDDEN = 0x2
 ATTRIB = r"C:\windows\system32\attrib.exe"
-# How often the probe reads the status line while it waits (its kPollIntervalMs), and how often this
-# script asks the X server whether a window is mapped.
+# How often the probe reads the status line while it waits (its kPollIntervalMs), and how long this
+# script sleeps between two looks at the X server for a mapped window.
 PROBE_POLL_MS = 20
-VISIBLE_POLL_S = 0.005
+VISIBLE_POLL_S = 0.002
 # No single timed step may take longer than this; a hung one is ended and the benchmark fails.
 STEP_LIMIT_S = 900
 
@@ -148,22 +153,22 @@ def windows_process_pid(started, exe_name):
     return started.pid
 
 
-def x_visible(caption):
-    done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % caption],
-                          env=dict(os.environ, DISPLAY=tw.env()["display"]), stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=20)
-    return done.returncode == 0 and done.stdout.strip() != b""
+def end_program(started, caption):
+    """Ends one program through its window, leaving the others (the holder) running."""
+    tw.probe("kill", caption, 5000)
+    started.kill()
 
 
-def start_until_visible(exe, caption, *args):
-    """Starts a window program and waits until the X server shows its window mapped.
+def start_until_visible(display, exe, caption, *args):
+    """Starts a window program and waits until the X server has its window mapped.
     Returns (seconds from start, Program)."""
     begun = time.monotonic()
     started = tw.run(exe, *args)
     deadline = begun + 60
-    while not x_visible(caption):
+    while not display.mapped_window(caption):
         if not started.running():
-            raise BenchError("%s ended before showing a window" % os.path.basename(exe))
+            raise BenchError("%s ended (exit code %s) before showing a window: %s"
+                             % (os.path.basename(exe), started.process.returncode, started.errors().strip()))
         if time.monotonic() > deadline:
             raise BenchError("%s showed no window within 60 s" % os.path.basename(exe))
         time.sleep(VISIBLE_POLL_S)
@@ -177,7 +182,7 @@ def time_program_run(top, folders, files):
     Returns (seconds, peak resident KiB after the run)."""
     restore(folders, files)
     started = tw.run(tw.main_program(), tw.wine_path(top))
-    field = tw.probe("control", MAIN, ID_FOLDER, 20000)
+    field = tw.probe("control", MAIN, ID_FOLDER, 60000)
     if field["text"] != tw.wine_path(top):
         raise BenchError("the path field reads %r" % field["text"])
     status = tw.probe("control", MAIN, ID_STATUS)
@@ -193,7 +198,7 @@ def time_program_run(top, folders, files):
     if code != 0:
         raise BenchError("the status line did not read the completion text: %s" % waiter.output())
     peak = vm_hwm_kib(windows_process_pid(started, "TarvikAttributes.exe"))
-    tw.kill_all_programs()
+    end_program(started, MAIN)
     check_all_changed(files, "TarvikAttributes' Run")
     return finished - clicked, peak
 
@@ -201,7 +206,7 @@ def time_program_run(top, folders, files):
 def time_least_tool(exe, top, folders, files):
     restore(folders, files)
     seconds, code, output = timed_process("least_tool", exe, tw.wine_path(top))
-    values = dict(tw.parse_lines(output))
+    values = dict(tw.parse_lines(output.replace("\r", "")))
     expected = str(len(folders) + len(files) + 1)
     if code != 0 or values.get("entries") != expected or values.get("failed") != "0":
         raise BenchError("least_tool answered %d: %r (expected %s entries, none failed)" % (code, output, expected))
@@ -229,12 +234,29 @@ def time_engine_alone(exe, top, folders, files):
     return seconds
 
 
-def time_start_up(exe, caption, *args):
+def start_holder(display, exe):
+    """Starts the window that keeps Wine's desktop process alive. Right after the prefix is set up
+    the desktop process that setup's last program started may be on its way out, and a window
+    created then fails with error 1400: a failed start is tried again a little later."""
+    attempts = 5
+    for attempt in range(1, attempts + 1):
+        try:
+            seconds, _ = start_until_visible(display, exe, HOLDER, HOLDER)
+            log("the first window of the prefix took %.1f s (attempt %d)" % (seconds, attempt))
+            return
+        except BenchError as e:
+            if attempt == attempts:
+                raise
+            log("%s; trying again" % e)
+            time.sleep(2)
+
+
+def time_start_up(display, exe, caption, *args):
     """Seconds from process start to the mapped window, and the peak resident KiB then."""
-    seconds, started = start_until_visible(exe, caption, *args)
+    seconds, started = start_until_visible(display, exe, caption, *args)
     time.sleep(0.5)  # let the first paint finish before the memory is read
     peak = vm_hwm_kib(windows_process_pid(started, os.path.basename(exe)))
-    tw.kill_all_programs()
+    end_program(started, caption)
     return seconds, peak
 
 
@@ -246,24 +268,28 @@ def stripped_size(win32_exe, scratch):
     return os.path.getsize(win32_exe), os.path.getsize(stripped)
 
 
-def seconds_text(values):
-    return " ".join("%.2f" % v for v in values)
+def seconds_text(values, digits=2):
+    return " ".join("%.*f" % (digits, v) for v in values)
 
 
 def median(values):
     return statistics.median(values)
 
 
+NAME = "%-60s"
+
+
 def report(entries, runs, timings, start_up, memory, sizes):
+    folders, files = entries
+    total = folders + files + 1
     program, least, attrib, engine = (timings[k] for k in ("program", "least", "attrib", "engine"))
-    line = "-" * 96
+    line = "-" * 100
     print()
     print(line)
-    folders, files = entries
-    print("TarvikAttributes under Wine: a tree of %d entries (%d folders, %d hidden files) below the top folder; "
-          "%d runs each" % (folders + files, folders, files, runs))
+    print("TarvikAttributes under Wine: a tree of %d entries below the top folder (%d folders, %d hidden files); "
+          "%d run%s each" % (folders + files, folders, files, runs, "" if runs == 1 else "s"))
     print(line)
-    print("%-58s %9s   %s" % ("timing", "median", "each run (s)"))
+    print((NAME + " %9s %10s   %s") % ("timing", "median", "per entry", "each run (s)"))
     rows = [
         ("(1) TarvikAttributes Run: click to completion text", program),
         ("(2) least_tool (list + SetFileAttributesA), whole process", least),
@@ -272,30 +298,34 @@ def report(entries, runs, timings, start_up, memory, sizes):
     if engine:
         rows.append(("    the program's engine without a window (engine_runner)", engine))
     for name, values in rows:
-        print("%-58s %8.2fs   %s" % (name, median(values), seconds_text(values)))
+        print((NAME + " %8.2fs %8.3fms   %s") % (name, median(values), median(values) * 1000 / total,
+                                                 seconds_text(values)))
     ratio12 = median(program) / median(least)
-    ratio13 = median(program) / median(attrib)
-    print("%-58s %9.2f   %s" % ("ratio (1)/(2)", ratio12, "target at most 2.0: " + ("met" if ratio12 <= 2.0 else "NOT met")))
-    print("%-58s %9.2f" % ("ratio (1)/(3)", ratio13))
+    verdict = "met" if ratio12 <= 2.0 else "NOT met"
+    print((NAME + " %9.2f   target at most 2.0: %s") % ("ratio (1)/(2)", ratio12, verdict))
+    print((NAME + " %9.2f") % ("ratio (1)/(3)", median(program) / median(attrib)))
     if engine:
-        print("%-58s %8.2fs" % ("    time of (1) outside the engine (window, status line)", median(program) - median(engine)))
+        outside = median(program) - median(engine)
+        print((NAME + " %8.2fs %8.3fms")
+              % ("    (1) less the engine: the window's share", outside, outside * 1000 / total))
     print(line)
-    print("%-58s %9s   %s" % ("start-up: process start to mapped window", "median", "each run (s)"))
+    print((NAME + " %9s   %s") % ("start-up: process start to mapped window", "median", "each run (s)"))
     for name, values in start_up:
-        print("%-58s %8.3fs   %s" % (name, median(values), " ".join("%.3f" % v for v in values)))
+        print((NAME + " %8.3fs   %s") % (name, median(values), seconds_text(values, 3)))
     print(line)
-    print("%-58s %9s" % ("peak resident memory of the process (VmHWM)", "MiB"))
+    print((NAME + " %9s") % ("peak resident memory (VmHWM, Wine's own share included)", "MiB"))
     for name, kib in memory:
-        print("%-58s %9.1f" % (name, kib / 1024))
+        print((NAME + " %9.1f") % (name, kib / 1024))
     print(line)
     built, stripped = sizes
-    print("%-58s %9d bytes (%.1f KiB; %d before stripping)" % ("32-bit TarvikAttributes.exe, stripped", stripped,
-                                                                  stripped / 1024, built))
+    print((NAME + " %9d bytes (%.1f KiB; %d before stripping)")
+          % ("32-bit TarvikAttributes.exe, stripped", stripped, stripped / 1024, built))
     print(line)
-    print("Timing (1) starts just before xdotool clicks Run and ends when a probe that polls the status line every "
-          "%d ms\n(WM_GETTEXT) exits having read the completion text; nothing is subtracted. (2) and (3) run from "
-          "process start\nto exit, Wine's process start-up included. Start-up is polled with xdotool every %.0f ms "
-          "plus its run time." % (PROBE_POLL_MS, VISIBLE_POLL_S * 1000))
+    print("(1) runs from just before xdotool clicks Run until a probe that reads the status line (WM_GETTEXT) every "
+          "%d ms\nhas read the completion text and exited; nothing is subtracted. (2) and (3) run from process start "
+          "to exit,\nWine's process start-up included. Start-up runs from process start until the X server has the "
+          "window mapped,\nlooked at every %.0f ms plus the 1-3 ms a look takes. Medians; "
+          "the machine's other load shows in the spread." % (PROBE_POLL_MS, VISIBLE_POLL_S * 1000))
 
 
 def main(argv):
@@ -322,15 +352,19 @@ def main(argv):
     try:
         log("setting up a Wine prefix and Xvfb in %s" % env_dir)
         tw.setup(env_dir)
+        display = x_display.Display(tw.env()["display"])
+        start_holder(display, minimal_exe)
         top = os.path.join(scratch, "tree")
         log("making a tree of %d entries in %s" % (entries, top))
         folders, files = make_tree(top, entries)
         engine_exe = os.path.join(win64, "testbin", "engine_runner.exe")
         timings = {"program": [], "least": [], "attrib": [], "engine": []}
         # The rounds interleave the programs, so a slow phase of the machine hits all of them alike.
+        run_peaks = []
         for round_number in range(1, runs + 1):
-            seconds, program_peak = time_program_run(top, folders, files)
+            seconds, peak = time_program_run(top, folders, files)
             timings["program"].append(seconds)
+            run_peaks.append(peak)
             timings["least"].append(time_least_tool(least_exe, top, folders, files))
             timings["attrib"].append(time_attrib(top, folders, files))
             if os.path.isfile(engine_exe):
@@ -338,18 +372,19 @@ def main(argv):
             log("round %d of %d: %s" % (round_number, runs, ", ".join(
                 "%s %.2f s" % (k, v[-1]) for k, v in timings.items() if v)))
 
-        main_start, minimal_start = [], []
-        main_peak = minimal_peak = 0
+        main_start, minimal_start, main_peaks, minimal_peaks = [], [], [], []
         for _ in range(runs):
-            seconds, main_peak = time_start_up(tw.main_program(), MAIN)
+            seconds, peak = time_start_up(display, tw.main_program(), MAIN)
             main_start.append(seconds)
-            seconds, minimal_peak = time_start_up(minimal_exe, MINIMAL, MINIMAL)
+            main_peaks.append(peak)
+            seconds, peak = time_start_up(display, minimal_exe, MINIMAL, MINIMAL)
             minimal_start.append(seconds)
+            minimal_peaks.append(peak)
         report((len(folders), len(files)), runs, timings,
                [("TarvikAttributes.exe", main_start), ("minimal_window.exe", minimal_start)],
-               [("TarvikAttributes.exe, idle after start-up", main_peak),
-                ("TarvikAttributes.exe, after a Run over the tree", program_peak),
-                ("minimal_window.exe, idle after start-up", minimal_peak)],
+               [("TarvikAttributes.exe, idle after start-up", median(main_peaks)),
+                ("TarvikAttributes.exe, after a Run over the tree", median(run_peaks)),
+                ("minimal_window.exe, idle after start-up", median(minimal_peaks))],
                stripped_size(win32_exe, scratch))
         return 0
     except (BenchError, AssertionError, tw.WineTestError, OSError, subprocess.SubprocessError) as e:

@@ -7,6 +7,7 @@
 namespace tarvik {
 
 bool FlatLabel::Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height) {
+    text_ = text;
     if (!CreateControl("STATIC", 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, text, x, y, width, height, parent, id))
         return false;
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
@@ -39,11 +40,25 @@ LRESULT FlatLabel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (AnswerPaint(hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted)) return painted;
     switch (message) {
         case WM_SETTEXT: {
-            // Store the text without the class's own immediate paint, then paint ours, unerased. The
-            // subclass sees the message in the window's own character set.
-            const LRESULT result = IsWindowUnicode(hwnd_) ? DefWindowProcW(hwnd_, message, wParam, lParam)
-                                                          : DefWindowProcA(hwnd_, message, wParam, lParam);
-            InvalidateRect(hwnd_, nullptr, FALSE);
+            // Stored without the class's own painting, then painted here at once, like a label of
+            // the system: the walk changes the status line for every entry, and an invalidation with
+            // its later WM_PAINT round trip would cost more than the drawing itself. The subclass
+            // sees the message in the window's own character set.
+            const bool unicode = IsWindowUnicode(hwnd_);
+            const LRESULT result = unicode ? DefWindowProcW(hwnd_, message, wParam, lParam)
+                                           : DefWindowProcA(hwnd_, message, wParam, lParam);
+            if (!lParam) {
+                text_.clear();
+            } else if (unicode) {
+                const auto* wide = reinterpret_cast<const wchar_t*>(lParam);
+                const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+                text_.assign(bytes > 0 ? static_cast<size_t>(bytes) : 1, '\0');
+                WideCharToMultiByte(CP_ACP, 0, wide, -1, text_.data(), bytes, nullptr, nullptr);
+                text_.pop_back();  // the terminating NUL
+            } else {
+                text_ = reinterpret_cast<const char*>(lParam);
+            }
+            PaintNow();
             return result;
         }
         case WM_SETCURSOR:
@@ -72,15 +87,39 @@ LRESULT FlatLabel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default(message, wParam, lParam);
 }
 
+void FlatLabel::PaintNow() {
+    if (!IsWindowVisible(hwnd_)) return;
+    HDC dc = GetDC(hwnd_);
+    if (!dc) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return;
+    }
+    Paint(dc);
+    ReleaseDC(hwnd_, dc);
+}
+
 void FlatLabel::Paint(HDC dc) {
     RECT client;
     GetClientRect(hwnd_, &client);
-    FillSolid(dc, client, ParentColour(hwnd_));
-    const std::string text = Text();
+    const std::string& text = text_;
+    const int length = static_cast<int>(text.size());
     HGDIOBJ oldFont = SelectObject(dc, style_.font ? style_.font : fonts::Window());
-    SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, style_.colour == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : style_.colour);
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &client, style_.format);
+    const COLORREF background = ParentColour(hwnd_);
+    // A left-aligned line that fits goes out in one call that fills the background too, the common
+    // case of the status line during a walk; everything else through DrawText.
+    const UINT kPlainLine = DT_SINGLELINE | DT_NOPREFIX;
+    const UINT kPlacement = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK;
+    SIZE size = {0, 0};
+    if ((style_.format & kPlainLine) == kPlainLine && !(style_.format & kPlacement) &&
+        GetTextExtentPoint32A(dc, text.c_str(), length, &size) && size.cx <= client.right) {
+        SetBkColor(dc, background);
+        ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &client, text.c_str(), static_cast<UINT>(length), nullptr);
+    } else {
+        FillSolid(dc, client, background);
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextA(dc, text.c_str(), length, &client, style_.format);
+    }
     SelectObject(dc, oldFont);
     DrawOutlineOverChild(hwnd_, dc);
 }

@@ -27,7 +27,8 @@ public:
         hint_ = hint;
         hintText_ = text;
     }
-    // Paints the label at once (the status line shows each path as the walk reaches it).
+    // Paints whatever of the label is still waiting to be painted. A new text is painted as it
+    // arrives already, so the status line shows each path as the walk reaches it.
     void RepaintNow() { UpdateWindow(hwnd_); }
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -37,8 +38,10 @@ protected:
 
 private:
     void Paint(HDC dc);
+    void PaintNow();
 
     FlatLabelStyle style_;
+    std::string text_;  // what WM_SETTEXT stored, kept here for painting
     std::function<void()> onClick_;
     HCURSOR cursor_ = nullptr;
     bool tracking_ = false;

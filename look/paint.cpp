@@ -1,5 +1,7 @@
 #include "look/paint.h"
 
+#include <unordered_map>
+
 #include "look/colours.h"
 
 namespace tarvik {
@@ -49,11 +51,24 @@ void DrawOutlineOverChild(HWND child, HDC dc) {
     }
 }
 
+namespace {
+std::unordered_map<HWND, COLORREF>& FormColours() {
+    static std::unordered_map<HWND, COLORREF> colours;
+    return colours;
+}
+}  // namespace
+
+void SetFormColour(HWND form, COLORREF colour) {
+    FormColours()[form] = colour;
+}
+
+void ForgetFormColour(HWND form) {
+    FormColours().erase(form);
+}
+
 COLORREF ParentColour(HWND control) {
-    // Every container of ours takes the window colour over from the form it sits on.
-    HWND top = GetAncestor(control, GA_ROOT);
-    const auto colour = static_cast<COLORREF>(reinterpret_cast<UINT_PTR>(GetPropA(top, "TarvikColour")));
-    return colour ? colour : GetSysColor(COLOR_BTNFACE);
+    const auto found = FormColours().find(GetAncestor(control, GA_ROOT));
+    return found != FormColours().end() ? found->second : GetSysColor(COLOR_BTNFACE);
 }
 
 BufferedPaint::BufferedPaint(HWND, HDC target, const RECT& rect) : target_(target), rect_(rect) {

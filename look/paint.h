@@ -33,7 +33,12 @@ bool AnswerPaint(HWND hwnd, UINT message, PaintFn&& paint, LRESULT* result) {
     return true;
 }
 
-// Background colour that a control inherits from the window it sits on.
+// The colour of a form, which its containers, boxes, labels and path field take over. Kept in the
+// process, not as a window property: the status line asks for it on every repaint.
+void SetFormColour(HWND form, COLORREF colour);
+void ForgetFormColour(HWND form);
+// Background colour that a control inherits from the form it sits on (button face until the form
+// has set its own).
 COLORREF ParentColour(HWND control);
 
 // Paints into a memory bitmap and copies it at once, so a repaint never flickers.
