@@ -45,7 +45,7 @@ def forget_settings():
 
 def seed_settings(values):
     """Stores values the way an earlier run (or a user) left them: name -> text, or name -> (type, data)."""
-    tw.reg_add(SECTION_KEY)
+    # Only values: Wine's "reg add" of a bare key gives it an empty unnamed value too.
     for name, value in values.items():
         kind, data = value if isinstance(value, tuple) else ("REG_SZ", value)
         tw.reg_add(SECTION_KEY, name, data, kind)

@@ -155,6 +155,15 @@ def unwritable_key_stops_the_registration(denied):
     code, output = tw.run_to_end(guard, "deny-writes", VERB_KEYS[denied])
     if code != 0:
         raise tw.WineTestError("key_guard deny-writes: %s" % output)
+    try:
+        check_unwritable_key(denied)
+    finally:
+        # Left behind, the key would stop every later start in this prefix with an error box.
+        tw.kill_all_programs()
+        forget_verbs()
+
+
+def check_unwritable_key(denied):
     exe = tw.main_program()
     program = tw.run(exe)
     tw.check_equal(wait_error_box(), "Failed to set data for ''", "error box text")
@@ -182,14 +191,18 @@ def unwritable_key_stops_the_registration(denied):
     tw.check_equal(stored_section(), stored_as_written("", DESIGN_BOXES), "settings written at exit")
 
 
-tw.run_cases(
-    two_starts_leave_exactly_the_four_keys,
-    tw.case("copy_in_another_folder", copy_registers_its_own_path, "moved"),
-    tw.case("copy_in_a_folder_with_blanks", copy_registers_its_own_path, "Program Files With Blanks"),
-    tw.case("verb_on_a_folder_with_blank", verb_opens_a_new_instance, folder_with_blank),
-    tw.case("verb_on_a_drive_root", verb_opens_a_new_instance, lambda: "Z:\\"),
-    tw.case("unwritable_folder_verb", unwritable_key_stops_the_registration, 0),
-    tw.case("unwritable_folder_command", unwritable_key_stops_the_registration, 1),
-    tw.case("unwritable_drive_verb", unwritable_key_stops_the_registration, 2),
-    tw.case("unwritable_drive_command", unwritable_key_stops_the_registration, 3),
-)
+try:
+    tw.run_cases(
+        two_starts_leave_exactly_the_four_keys,
+        tw.case("copy_in_another_folder", copy_registers_its_own_path, "moved"),
+        tw.case("copy_in_a_folder_with_blanks", copy_registers_its_own_path, "Program Files With Blanks"),
+        tw.case("verb_on_a_folder_with_blank", verb_opens_a_new_instance, folder_with_blank),
+        tw.case("verb_on_a_drive_root", verb_opens_a_new_instance, lambda: "Z:\\"),
+        tw.case("unwritable_folder_verb", unwritable_key_stops_the_registration, 0),
+        tw.case("unwritable_folder_command", unwritable_key_stops_the_registration, 1),
+        tw.case("unwritable_drive_verb", unwritable_key_stops_the_registration, 2),
+        tw.case("unwritable_drive_command", unwritable_key_stops_the_registration, 3),
+    )
+finally:
+    # The later Wine tests of this run expect a first start of the program.
+    forget_settings()
