@@ -119,6 +119,7 @@ void TfrmAttributesMain::CreateControls() {
     };
     tabOrder_ = {&edFolder};
     for (const BoxPlace& place : boxes) {
+        boxes_.push_back(place.box);
         place.box->Create(place.group->Hwnd(), place.id, place.caption, place.x, place.y, 81, 17);
         place.box->SetOnChar([this](char c) { return ClickAccelerator(c); });
         tabOrder_.push_back(place.box);
@@ -376,13 +377,7 @@ void TfrmAttributesMain::SetSelection(const std::string& text) {
 }
 
 FlatCheckBox* TfrmAttributesMain::Box(ControlId id) const {
-    FlatCheckBox* const boxes[] = {
-        const_cast<FlatCheckBox*>(&faArchiveD), const_cast<FlatCheckBox*>(&faReadOnlyD),
-        const_cast<FlatCheckBox*>(&faHiddenD),  const_cast<FlatCheckBox*>(&faSysFileD),
-        const_cast<FlatCheckBox*>(&faArchiveF), const_cast<FlatCheckBox*>(&faReadOnlyF),
-        const_cast<FlatCheckBox*>(&faHiddenF),  const_cast<FlatCheckBox*>(&faSysFileF),
-    };
-    for (FlatCheckBox* box : boxes)
+    for (FlatCheckBox* box : boxes_)
         if (box->Id() == id) return box;
     return nullptr;
 }

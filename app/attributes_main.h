@@ -111,6 +111,7 @@ private:
     COLORREF colour_;
     std::vector<FlatButton*> buttonsInCreationOrder_;
     std::vector<Control*> tabOrder_;
+    std::vector<FlatCheckBox*> boxes_;  // the eight attribute boxes
 };
 
 }  // namespace tarvik
