@@ -27,18 +27,17 @@ constexpr int kTitlebarHeight = 19;
 
 // A button as the run command sees it.
 class TfrmAttributesMain::RunButton : public CommandButton {
-public:
+  public:
     explicit RunButton(FlatButton& button) : button_(button) {}
     int Tag() const override { return button_.Tag(); }
     std::string Caption() const override { return button_.Text(); }
     void SetCaption(const std::string& caption) override { button_.SetText(caption); }
 
-private:
+  private:
     FlatButton& button_;
 };
 
-TfrmAttributesMain::TfrmAttributesMain()
-    : engine_(fileSystem_, *this), colour_(GetSysColor(COLOR_BTNFACE)) {}
+TfrmAttributesMain::TfrmAttributesMain() : engine_(fileSystem_, *this), colour_(GetSysColor(COLOR_BTNFACE)) {}
 
 TfrmAttributesMain::~TfrmAttributesMain() = default;
 
@@ -126,7 +125,8 @@ void TfrmAttributesMain::CreateControls() {
     }
     // The design state; set before the click handlers are attached, so it plays nothing.
     SendMessageA(faArchiveF.Hwnd(), BM_SETCHECK, BST_CHECKED, 0);
-    for (const BoxPlace& place : boxes) place.box->SetOnClick([this] { faArchiveDClick(); });
+    for (const BoxPlace& place : boxes)
+        place.box->SetOnClick([this] { faArchiveDClick(); });
 
     StatusBar1.Create(hwnd_, kIdStatusBar1, "", 0, 239, kWidth, 13);
     StatusBar1.SetStyle(FlatLabelStyle{nullptr, CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS});
@@ -159,7 +159,8 @@ void TfrmAttributesMain::ShowFirst() {
 }
 
 void TfrmAttributesMain::Destroy() {
-    if (!hwnd_) return;
+    if (!hwnd_)
+        return;
     // Saved here, before any control goes, unless a close request has saved already.
     GuardedCall([this] { rxRegistry->OnDestroy(); });
     Application::Instance().SetPreTranslate(nullptr, nullptr);
@@ -199,7 +200,8 @@ void TfrmAttributesMain::BtnAboutClick() {
 
 void TfrmAttributesMain::BtnBrowseFolderClick() {
     tarvik::PlayClickSound();
-    if (BrowseFolderDlg.Execute(hwnd_)) edFolder.SetText(BrowseFolderDlg.Selection());
+    if (BrowseFolderDlg.Execute(hwnd_))
+        edFolder.SetText(BrowseFolderDlg.Selection());
 }
 
 void TfrmAttributesMain::BtnRunClick(FlatButton& sender) {
@@ -220,7 +222,8 @@ void TfrmAttributesMain::CloseQuery() {
 
 LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT reflected = 0;
-    if (ReflectToControl(message, wParam, lParam, &reflected)) return reflected;
+    if (ReflectToControl(message, wParam, lParam, &reflected))
+        return reflected;
     switch (message) {
         case WM_ACTIVATE: {
             // The title bar sees it first; the message then goes no further.
@@ -241,13 +244,15 @@ LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd_, &ps);
-            if (ps.fErase) FillSolid(dc, ps.rcPaint, colour_);
+            if (ps.fErase)
+                FillSolid(dc, ps.rcPaint, colour_);
             FormPaint(dc);
             EndPaint(hwnd_, &ps);
             return 0;
         }
         case WM_SETCURSOR:
-            if (Application::Instance().ApplyCursor()) return TRUE;
+            if (Application::Instance().ApplyCursor())
+                return TRUE;
             break;
         case WM_CLOSE:
             CloseQuery();
@@ -263,7 +268,8 @@ LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
 
 bool TfrmAttributesMain::PreTranslate(void* context, MSG& msg) {
     auto* self = static_cast<TfrmAttributesMain*>(context);
-    if (!self->hwnd_ || !msg.hwnd || (msg.hwnd != self->hwnd_ && !IsChild(self->hwnd_, msg.hwnd))) return false;
+    if (!self->hwnd_ || !msg.hwnd || (msg.hwnd != self->hwnd_ && !IsChild(self->hwnd_, msg.hwnd)))
+        return false;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
         self->MoveFocus(GetKeyState(VK_SHIFT) < 0);
         return true;
@@ -271,7 +277,8 @@ bool TfrmAttributesMain::PreTranslate(void* context, MSG& msg) {
     if (msg.message == WM_SYSKEYDOWN && (GetKeyState(VK_MENU) < 0)) {
         const WPARAM key = msg.wParam;
         const bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-        if (letterOrDigit && self->ClickAccelerator(static_cast<char>(key))) return true;
+        if (letterOrDigit && self->ClickAccelerator(static_cast<char>(key)))
+            return true;
     }
     return false;
 }
@@ -281,7 +288,8 @@ bool TfrmAttributesMain::ClickAccelerator(char letter) {
     for (FlatButton* button : buttonsInCreationOrder_) {
         const std::string caption = button->Text();
         for (size_t i = 0; i + 1 < caption.size(); ++i) {
-            if (caption[i] != '&') continue;
+            if (caption[i] != '&')
+                continue;
             if (caption[i + 1] == '&') {  // "&&" is a literal ampersand
                 ++i;
                 continue;
@@ -301,7 +309,8 @@ void TfrmAttributesMain::MoveFocus(bool backward) {
     const int count = static_cast<int>(tabOrder_.size());
     int current = -1;
     for (int i = 0; i < count; ++i)
-        if (tabOrder_[i]->Hwnd() == focus) current = i;
+        if (tabOrder_[i]->Hwnd() == focus)
+            current = i;
     int next;
     if (current < 0)
         next = 0;
@@ -378,7 +387,8 @@ void TfrmAttributesMain::SetSelection(const std::string& text) {
 
 FlatCheckBox* TfrmAttributesMain::Box(ControlId id) const {
     for (FlatCheckBox* box : boxes_)
-        if (box->Id() == id) return box;
+        if (box->Id() == id)
+            return box;
     return nullptr;
 }
 
@@ -388,7 +398,8 @@ bool TfrmAttributesMain::IsChecked(ControlId id) const {
 }
 
 void TfrmAttributesMain::SetChecked(ControlId id, bool checked) {
-    if (FlatCheckBox* box = Box(id)) box->SetChecked(checked);
+    if (FlatCheckBox* box = Box(id))
+        box->SetChecked(checked);
 }
 
 }  // namespace tarvik

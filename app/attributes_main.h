@@ -24,7 +24,7 @@
 namespace tarvik {
 
 class TfrmAttributesMain : public Window, private CommandWindow, private SettingsWindow {
-public:
+  public:
     TfrmAttributesMain();
     ~TfrmAttributesMain() override;
 
@@ -51,10 +51,10 @@ public:
 
     AttributeEngine& Engine() { return engine_; }
 
-protected:
+  protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     class RunButton;
 
     void CreateControls();

@@ -20,33 +20,38 @@ static_assert(kFlags == 0x4075, "the browser's flag word");
 constexpr UINT kStatusChars = 56;
 
 bool IsFolderOrDriveRoot(const std::string& path) {
-    if (path.empty() || !FitsAnsiPathLimit(path)) return false;
+    if (path.empty() || !FitsAnsiPathLimit(path))
+        return false;
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::string PathOfItem(LPCITEMIDLIST item) {
     char path[MAX_PATH] = {};
-    if (!item || !SHGetPathFromIDListA(item, path)) return std::string();
+    if (!item || !SHGetPathFromIDListA(item, path))
+        return std::string();
     return path;
 }
 
 // Releases COM, the item lists and the error mode however Execute ends.
 class BrowseScope {
-public:
+  public:
     BrowseScope() : com_(CoInitialize(nullptr)), errorMode_(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
     ~BrowseScope() {
-        if (chosen) CoTaskMemFree(chosen);
-        if (root) CoTaskMemFree(root);
+        if (chosen)
+            CoTaskMemFree(chosen);
+        if (root)
+            CoTaskMemFree(root);
         SetErrorMode(errorMode_);
-        if (SUCCEEDED(com_)) CoUninitialize();
+        if (SUCCEEDED(com_))
+            CoUninitialize();
     }
     BrowseScope(const BrowseScope&) = delete;
     BrowseScope& operator=(const BrowseScope&) = delete;
     LPITEMIDLIST root = nullptr;
     LPITEMIDLIST chosen = nullptr;
 
-private:
+  private:
     HRESULT com_;
     UINT errorMode_;
 };
@@ -57,7 +62,8 @@ BrowseFolderDialog::BrowseFolderDialog() : selection_(IsFolderOrDriveRoot) {}
 bool BrowseFolderDialog::Execute(HWND owner) {
     BrowseScope scope;
     // Without the desktop's item list the browser still roots itself at the desktop.
-    if (FAILED(SHGetSpecialFolderLocation(owner, CSIDL_DESKTOP, &scope.root))) scope.root = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(owner, CSIDL_DESKTOP, &scope.root)))
+        scope.root = nullptr;
     char displayName[MAX_PATH] = {};
     BROWSEINFOA info = {};
     info.hwndOwner = owner;
@@ -100,7 +106,8 @@ int CALLBACK BrowseFolderDialog::Callback(HWND dialog, UINT message, LPARAM lPar
         case BFFM_SELCHANGED: {
             const std::string path = PathOfItem(reinterpret_cast<LPCITEMIDLIST>(lParam));
             char shortened[MAX_PATH] = {};
-            if (path.empty() || !PathCompactPathExA(shortened, path.c_str(), kStatusChars, 0)) shortened[0] = '\0';
+            if (path.empty() || !PathCompactPathExA(shortened, path.c_str(), kStatusChars, 0))
+                shortened[0] = '\0';
             SendMessageA(dialog, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(shortened));
             break;
         }

@@ -11,7 +11,7 @@
 namespace tarvik {
 
 class BrowseFolderDialog {
-public:
+  public:
     BrowseFolderDialog();
 
     // Shows the browser modally over `owner`. Confirmed: Selection() is the chosen item's full path
@@ -22,7 +22,7 @@ public:
     // Adds "\" to an existing folder or drive root that lacks one.
     void SetSelection(const std::string& text) { selection_.Set(text); }
 
-private:
+  private:
     static int CALLBACK Callback(HWND dialog, UINT message, LPARAM lParam, LPARAM data);
 
     BrowseSelection selection_;

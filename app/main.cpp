@@ -1,6 +1,7 @@
 // TarvikAttributes: sets Archive, Read-only, Hidden and System on a folder and everything below it.
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <objbase.h>
 
 #include "app/attributes_main.h"
@@ -23,6 +24,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             app.SetMainWindow(nullptr);
         }
     }
-    if (SUCCEEDED(com)) CoUninitialize();
+    if (SUCCEEDED(com))
+        CoUninitialize();
     return exitCode;
 }

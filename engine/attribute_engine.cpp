@@ -14,13 +14,13 @@ const char kAllEntries[] = "\\*.*";
 
 // Closes the listing on every way out of a level, an exception included.
 class ListingGuard {
-public:
+  public:
     explicit ListingGuard(FileSystem::Listing& listing) : listing_(listing) {}
     ~ListingGuard() { listing_.Close(); }
     ListingGuard(const ListingGuard&) = delete;
     ListingGuard& operator=(const ListingGuard&) = delete;
 
-private:
+  private:
     FileSystem::Listing& listing_;
 };
 }  // namespace
@@ -34,7 +34,8 @@ void AttributeEngine::ComputePair() {
 void AttributeEngine::SetEntryAttributes(const std::string& path, std::optional<uint32_t> current) {
     // One attribute read answers both "file exists" and "directory exists". The result of the
     // change is deliberately not looked at: refused changes are ignored.
-    if (!current) return;
+    if (!current)
+        return;
     if ((*current & kAttrDirectory) == 0)
         fs_.SetAttributes(path, FileAttr, current);
     else
@@ -45,17 +46,20 @@ void AttributeEngine::SetTreeAttributes(const std::string& pattern) {
     const std::string directory = DirectoryPart(pattern);
     FoundEntry entry;
     std::unique_ptr<FileSystem::Listing> listing = fs_.FindFirst(pattern, kListingMask, &entry);
-    if (!listing) return;
+    if (!listing)
+        return;
     ListingGuard guard(*listing);
     do {
         // Skips "." and ".." and every other name that begins with a full stop, with all below it.
-        if (!entry.name.empty() && entry.name[0] == '.') continue;
+        if (!entry.name.empty() && entry.name[0] == '.')
+            continue;
 
         const std::string fullPath = directory + entry.name;
         window_.ShowStatus(kStatusIndent + fullPath);
         std::optional<uint32_t> current = fs_.ReadAttributes(fullPath);
         // What the listing knows of a link counts too: the change must then reach the link alone.
-        if (current) *current |= entry.attributes & kAttrReparsePoint;
+        if (current)
+            *current |= entry.attributes & kAttrReparsePoint;
         SetEntryAttributes(fullPath, current);
         window_.RepaintNow();
         window_.Pump();
@@ -70,7 +74,8 @@ void AttributeEngine::SetTreeAttributes(const std::string& pattern) {
         // lead back into the tree or out of it.
         const bool isFile = current && (*current & kAttrDirectory) == 0;
         const bool isLink = (entry.attributes & kAttrReparsePoint) != 0;
-        if (!isFile && !isLink) SetTreeAttributes(fullPath + kAllEntries);
+        if (!isFile && !isLink)
+            SetTreeAttributes(fullPath + kAllEntries);
     } while (listing->FindNext(&entry));
 }
 
@@ -90,7 +95,8 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
         return;
     }
     if (sender.Tag() == 0) {
-        if (path.back() == '\\') path += "*.*";
+        if (path.back() == '\\')
+            path += "*.*";
         if (sender.Caption() == kCancelCaption) {
             StopRequested = true;
             sender.SetCaption(kRunCaption);
@@ -105,7 +111,8 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
         SetTreeAttributes(path);
         sender.SetCaption(kRunCaption);
     } else {
-        if (path.back() == '\\') return;
+        if (path.back() == '\\')
+            return;
         window_.ShowStatus("");
         window_.RepaintNow();
         window_.SetBusyCursor();

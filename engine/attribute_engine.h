@@ -14,14 +14,14 @@
 
 namespace tarvik {
 
-extern const char kCancelCaption[];      // "Cancel"
-extern const char kRunCaption[];         // "Run"
-extern const char kDoneStatus[];         // "  Attributes operation is done."
-extern const char kEmptyPathMessage[];   // "You must chose a directory first."
-extern const char kEmptyPathCaption[];   // "Information"
+extern const char kCancelCaption[];     // "Cancel"
+extern const char kRunCaption[];        // "Run"
+extern const char kDoneStatus[];        // "  Attributes operation is done."
+extern const char kEmptyPathMessage[];  // "You must chose a directory first."
+extern const char kEmptyPathCaption[];  // "Information"
 
 class AttributeEngine {
-public:
+  public:
     AttributeEngine(FileSystem& fileSystem, CommandWindow& window) : fs_(fileSystem), window_(window) {}
 
     // Tag 0: run recursively, or cancel the running walk when the caption reads "Cancel".
@@ -37,7 +37,7 @@ public:
     uint32_t DirAttr = 0;
     bool StopRequested = false;
 
-private:
+  private:
     void SetEntryAttributes(const std::string& path, std::optional<uint32_t> current);
     void Complete();
 

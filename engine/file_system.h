@@ -15,10 +15,10 @@ struct FoundEntry {
 };
 
 class FileSystem {
-public:
+  public:
     // One open listing. Close() may be called any number of times; the destructor closes too.
     class Listing {
-    public:
+      public:
         virtual ~Listing() = default;
         virtual bool FindNext(FoundEntry* entry) = 0;
         virtual void Close() = 0;

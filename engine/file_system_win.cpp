@@ -10,7 +10,8 @@ namespace tarvik {
 
 bool FitsAnsiPathLimit(const std::string& path) {
     // A byte never stands for more than one UTF-16 unit, so short texts need no conversion.
-    if (path.size() < MAX_PATH) return true;
+    if (path.size() < MAX_PATH)
+        return true;
     const int units = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
     return units > 0 && units < MAX_PATH;
 }
@@ -24,15 +25,17 @@ bool NameIsWhole(const WIN32_FIND_DATAA& data) {
 }
 
 class Win32Listing : public FileSystem::Listing {
-public:
+  public:
     explicit Win32Listing(HANDLE handle) : handle_(handle) {}
     ~Win32Listing() override { Close(); }
 
     bool FindNext(FoundEntry* entry) override {
-        if (handle_ == INVALID_HANDLE_VALUE) return false;
+        if (handle_ == INVALID_HANDLE_VALUE)
+            return false;
         WIN32_FIND_DATAA data;
         do {
-            if (!FindNextFileA(handle_, &data)) return false;
+            if (!FindNextFileA(handle_, &data))
+                return false;
         } while (!NameIsWhole(data));
         entry->name = data.cFileName;
         entry->attributes = data.dwFileAttributes;
@@ -40,30 +43,34 @@ public:
     }
 
     void Close() override {
-        if (handle_ == INVALID_HANDLE_VALUE) return;
+        if (handle_ == INVALID_HANDLE_VALUE)
+            return;
         FindClose(handle_);
         handle_ = INVALID_HANDLE_VALUE;
     }
 
-private:
+  private:
     HANDLE handle_;
 };
 
 }  // namespace
 
 std::unique_ptr<FileSystem::Listing> Win32FileSystem::FindFirst(const std::string& pattern,
-                                                               uint32_t /*mask*/,
-                                                               FoundEntry* first) {
+                                                                uint32_t /*mask*/,
+                                                                FoundEntry* first) {
     // The mask names every attribute a listed entry can carry, so it filters nothing: the Win32
     // listing has no mask to pass it to.
-    if (pattern.empty() || !FitsAnsiPathLimit(pattern)) return nullptr;
+    if (pattern.empty() || !FitsAnsiPathLimit(pattern))
+        return nullptr;
     WIN32_FIND_DATAA data;
     const HANDLE handle = FindFirstFileA(pattern.c_str(), &data);
-    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
     auto listing = std::make_unique<Win32Listing>(handle);
     if (!NameIsWhole(data)) {
         FoundEntry next;
-        if (!listing->FindNext(&next)) return nullptr;
+        if (!listing->FindNext(&next))
+            return nullptr;
         *first = next;
         return listing;
     }
@@ -73,9 +80,11 @@ std::unique_ptr<FileSystem::Listing> Win32FileSystem::FindFirst(const std::strin
 }
 
 std::optional<uint32_t> Win32FileSystem::ReadAttributes(const std::string& path) {
-    if (path.empty() || !FitsAnsiPathLimit(path)) return std::nullopt;
+    if (path.empty() || !FitsAnsiPathLimit(path))
+        return std::nullopt;
     const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return std::nullopt;
     return attributes;
 }
 
@@ -88,7 +97,8 @@ uint32_t SetLinkAttributes(const std::string& path, uint32_t value) {
     const HANDLE link = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (link == INVALID_HANDLE_VALUE) return GetLastError();
+    if (link == INVALID_HANDLE_VALUE)
+        return GetLastError();
     uint32_t result = ERROR_NOT_SUPPORTED;
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileInformationByHandle(link, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -103,11 +113,15 @@ uint32_t SetLinkAttributes(const std::string& path, uint32_t value) {
 }  // namespace
 
 uint32_t Win32FileSystem::SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) {
-    if (path.empty() || !FitsAnsiPathLimit(path)) return ERROR_FILENAME_EXCED_RANGE;
-    if (!current) current = ReadAttributes(path);
+    if (path.empty() || !FitsAnsiPathLimit(path))
+        return ERROR_FILENAME_EXCED_RANGE;
+    if (!current)
+        current = ReadAttributes(path);
     const uint32_t merged = MergeAttributes(value, current ? &*current : nullptr);
-    if (current && (*current & FILE_ATTRIBUTE_REPARSE_POINT)) return SetLinkAttributes(path, merged);
-    if (SetFileAttributesA(path.c_str(), merged)) return 0;
+    if (current && (*current & FILE_ATTRIBUTE_REPARSE_POINT))
+        return SetLinkAttributes(path, merged);
+    if (SetFileAttributesA(path.c_str(), merged))
+        return 0;
     return GetLastError();
 }
 

@@ -8,7 +8,7 @@
 namespace tarvik {
 
 class Win32FileSystem : public FileSystem {
-public:
+  public:
     std::unique_ptr<Listing> FindFirst(const std::string& pattern, uint32_t mask, FoundEntry* first) override;
     std::optional<uint32_t> ReadAttributes(const std::string& path) override;
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;

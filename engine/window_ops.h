@@ -8,17 +8,17 @@
 namespace tarvik {
 
 class WalkWindow {
-public:
+  public:
     virtual ~WalkWindow() = default;
     virtual void ShowStatus(const std::string& text) = 0;  // the status line's caption
-    virtual void RepaintNow() = 0;                        // paint the status line at once
+    virtual void RepaintNow() = 0;                         // paint the status line at once
     virtual void Pump() = 0;             // dispatch every waiting message, return when the queue is empty
     virtual void SetIdleCursor() = 0;    // application cursor back to the default
     virtual void ResetRunCaption() = 0;  // the Run button's caption becomes "Run"
 };
 
 class CommandWindow : public WalkWindow {
-public:
+  public:
     virtual std::string PathText() = 0;  // the path field, exactly as typed
     virtual AttributeBoxes CheckStates() = 0;
     virtual void SetBusyCursor() = 0;
@@ -30,7 +30,7 @@ public:
 
 // The clicked button as the run command sees it.
 class CommandButton {
-public:
+  public:
     virtual ~CommandButton() = default;
     virtual int Tag() const = 0;
     virtual std::string Caption() const = 0;

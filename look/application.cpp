@@ -10,7 +10,8 @@ Application& Application::Instance() {
 }
 
 void Application::Dispatch(MSG& msg) {
-    if (preTranslate_ && preTranslate_(preTranslateContext_, msg)) return;
+    if (preTranslate_ && preTranslate_(preTranslateContext_, msg))
+        return;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
 }
@@ -24,7 +25,8 @@ int Application::Run() {
             exitCode_ = static_cast<int>(msg.wParam);
             break;
         }
-        if (got == -1) break;  // only for an invalid window handle, which we never pass
+        if (got == -1)
+            break;  // only for an invalid window handle, which we never pass
         Dispatch(msg);
     }
     return exitCode_;
@@ -55,7 +57,8 @@ void Application::RunModalLoop(const bool& done) {
             exitCode_ = static_cast<int>(msg.wParam);
             break;
         }
-        if (got == -1) break;
+        if (got == -1)
+            break;
         Dispatch(msg);
     }
 }
@@ -67,14 +70,16 @@ void Application::SetCursor(ScreenCursor cursor) {
 }
 
 bool Application::ApplyCursor() {
-    if (cursor_ == ScreenCursor::Default) return false;
+    if (cursor_ == ScreenCursor::Default)
+        return false;
     ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
     return true;
 }
 
 HWND Application::ActiveOwner() const {
     HWND active = GetActiveWindow();
-    if (active) return active;
+    if (active)
+        return active;
     return mainWindow_ ? mainWindow_->Hwnd() : nullptr;
 }
 

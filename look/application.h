@@ -14,7 +14,7 @@ class Window;
 enum class ScreenCursor { Default, HourGlass };
 
 class Application {
-public:
+  public:
     static Application& Instance();
 
     void SetTitle(const std::string& title) { title_ = title; }
@@ -55,7 +55,7 @@ public:
         preTranslateContext_ = context;
     }
 
-private:
+  private:
     Application() = default;
     void Dispatch(MSG& msg);
 

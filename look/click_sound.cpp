@@ -1,6 +1,7 @@
 #include "look/click_sound.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <mmsystem.h>
 
 namespace tarvik {

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-
 #include "look/error_box.h"
 #include "look/window.h"
 
@@ -20,11 +19,20 @@ Control::~Control() {
     }
 }
 
-bool Control::CreateControl(const char* className, DWORD exStyle, DWORD style, const std::string& text, int x,
-                            int y, int width, int height, HWND parent, int id) {
+bool Control::CreateControl(const char* className,
+                            DWORD exStyle,
+                            DWORD style,
+                            const std::string& text,
+                            int x,
+                            int y,
+                            int width,
+                            int height,
+                            HWND parent,
+                            int id) {
     hwnd_ = CreateWindowExA(exStyle, className, text.c_str(), style | WS_CHILD, x, y, width, height, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd_) return false;
+    if (!hwnd_)
+        return false;
     SetPropA(hwnd_, kControlProperty, this);
     SetWindowSubclass(hwnd_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     return true;
@@ -58,8 +66,8 @@ LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefSubclassProc(hwnd_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR refData) {
+LRESULT CALLBACK
+Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
     auto* self = reinterpret_cast<Control*>(refData);
     if (message == WM_NCDESTROY) {
         // The window goes before its object: unhook so nothing reaches the object afterwards.

@@ -11,7 +11,7 @@
 namespace tarvik {
 
 class Control {
-public:
+  public:
     Control() = default;
     virtual ~Control();
     Control(const Control&) = delete;
@@ -28,18 +28,26 @@ public:
     // A notification the parent reflected back (WM_COMMAND, WM_DRAWITEM, WM_NOTIFY, WM_CTLCOLOR*).
     virtual bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
-protected:
-    bool CreateControl(const char* className, DWORD exStyle, DWORD style, const std::string& text, int x, int y,
-                       int width, int height, HWND parent, int id);
+  protected:
+    bool CreateControl(const char* className,
+                       DWORD exStyle,
+                       DWORD style,
+                       const std::string& text,
+                       int x,
+                       int y,
+                       int width,
+                       int height,
+                       HWND parent,
+                       int id);
     // Messages to the control itself; call Default for what the standard class should do.
     virtual LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd_ = nullptr;
 
-private:
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR refData);
+  private:
+    static LRESULT CALLBACK
+    SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR refData);
 };
 
 }  // namespace tarvik

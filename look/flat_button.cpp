@@ -19,11 +19,13 @@ bool FlatButton::Create(HWND parent, int id, const std::string& caption, int x, 
 }
 
 FlatButton::~FlatButton() {
-    if (glyph_) DeleteObject(glyph_);
+    if (glyph_)
+        DeleteObject(glyph_);
 }
 
 void FlatButton::SetGlyph(const char* resourceName, GlyphPlace place) {
-    if (glyph_) DeleteObject(glyph_);
+    if (glyph_)
+        DeleteObject(glyph_);
     glyph_ = LoadGlyph(resourceName);
     glyphPlace_ = place;
     InvalidateRect(hwnd_, nullptr, FALSE);
@@ -36,13 +38,15 @@ void FlatButton::SetFont(HFONT font) {
 }
 
 void FlatButton::SetFontColour(COLORREF colour) {
-    if (colours_.text == colour) return;
+    if (colours_.text == colour)
+        return;
     colours_.text = colour;
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void FlatButton::Click() {
-    if (onClick_) onClick_();
+    if (onClick_)
+        onClick_();
 }
 
 bool FlatButton::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -55,7 +59,8 @@ bool FlatButton::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         // An owner-drawn button reports a quick second click as a double click; it is a click all the same.
         const WORD code = HIWORD(wParam);
         if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
-            if (hint_) hint_->Hide();
+            if (hint_)
+                hint_->Hide();
             Click();
             *result = 0;
             return true;
@@ -81,13 +86,15 @@ LRESULT FlatButton::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_MOUSELEAVE:
             hover_ = false;
-            if (hint_) hint_->Hide();
+            if (hint_)
+                hint_->Hide();
             InvalidateRect(hwnd_, nullptr, FALSE);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN: {
             // A click ends the wait for the hint: what the click opens must not get it.
-            if (hint_) hint_->Hide();
+            if (hint_)
+                hint_->Hide();
             TRACKMOUSEEVENT cancel = {sizeof(cancel), TME_CANCEL | TME_HOVER, hwnd_, 0};
             TrackMouseEvent(&cancel);
             break;
@@ -118,7 +125,8 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
     const std::string caption = Text();
     HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : fonts::Window());
     RECT textRect = {0, 0, 0, 0};
-    if (!caption.empty()) DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
+    if (!caption.empty())
+        DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
     const int textWidth = textRect.right;
     const int textHeight = caption.empty() ? 0 : textRect.bottom;
     const SIZE glyph = GlyphSize(glyph_);
@@ -141,7 +149,8 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
         glyphX = (width - glyph.cx) / 2;
         textX = (width - textWidth) / 2;
     }
-    if (glyph_) DrawTransparentGlyph(dc, glyph_, rect.left + glyphX + shift, rect.top + glyphY + shift);
+    if (glyph_)
+        DrawTransparentGlyph(dc, glyph_, rect.left + glyphX + shift, rect.top + glyphY + shift);
     if (!caption.empty()) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, IsWindowEnabled(hwnd_) ? colours_.text : GetSysColor(COLOR_GRAYTEXT));

@@ -17,16 +17,16 @@ struct FlatButtonColours {
     COLORREF face = colours::kButtonFace;
     COLORREF faceFocused = colours::kButtonFace;  // hovered or focused
     COLORREF faceDown = colours::kButtonDown;
-    COLORREF border = colours::kEdge;             // the idle edge
-    COLORREF highlight = colours::kWhite;         // raised/sunken light edge
-    COLORREF shadow = colours::kBlack;            // raised/sunken dark edge
+    COLORREF border = colours::kEdge;      // the idle edge
+    COLORREF highlight = colours::kWhite;  // raised/sunken light edge
+    COLORREF shadow = colours::kBlack;     // raised/sunken dark edge
     COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
 };
 
 enum class GlyphPlace { Above, RightOfCaption };
 
 class FlatButton : public Control {
-public:
+  public:
     bool Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height);
 
     void SetGlyph(const char* resourceName, GlyphPlace place = GlyphPlace::Above);
@@ -47,10 +47,10 @@ public:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     ~FlatButton() override;
 
-protected:
+  protected:
     LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     void Draw(const DRAWITEMSTRUCT& item);
 
     FlatButtonColours colours_;

@@ -24,15 +24,18 @@ bool FlatCheckBox::Checked() const {
 }
 
 void FlatCheckBox::SetChecked(bool checked) {
-    if (Checked() == checked) return;
+    if (Checked() == checked)
+        return;
     SendMessageA(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (onClick_) onClick_();
+    if (onClick_)
+        onClick_();
 }
 
 bool FlatCheckBox::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
     if (message == WM_COMMAND && (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED)) {
         // The box has already toggled itself.
-        if (onClick_) onClick_();
+        if (onClick_)
+            onClick_();
         *result = 0;
         return true;
     }
@@ -45,7 +48,9 @@ void FlatCheckBox::RepaintNow() {
 
 LRESULT FlatCheckBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT painted = 0;
-    if (AnswerPaint(hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted)) return painted;
+    if (AnswerPaint(
+            hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted))
+        return painted;
     switch (message) {
         case WM_PRINTCLIENT:
             Paint(reinterpret_cast<HDC>(wParam));
@@ -63,7 +68,8 @@ LRESULT FlatCheckBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam
             RepaintNow();
             return 0;
         case WM_CHAR:
-            if (wParam != ' ' && onChar_ && onChar_(static_cast<char>(wParam))) return 0;
+            if (wParam != ' ' && onChar_ && onChar_(static_cast<char>(wParam)))
+                return 0;
             break;
         case WM_GETDLGCODE:
             break;
@@ -82,7 +88,8 @@ LRESULT FlatCheckBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_CAPTURECHANGED:
         case WM_UPDATEUISTATE: {
             const LRESULT result = Default(message, wParam, lParam);
-            if (hwnd_) RepaintNow();
+            if (hwnd_)
+                RepaintNow();
             return result;
         }
         default:

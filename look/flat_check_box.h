@@ -10,7 +10,7 @@
 namespace tarvik {
 
 class FlatCheckBox : public Control {
-public:
+  public:
     bool Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height);
 
     bool Checked() const;
@@ -24,10 +24,10 @@ public:
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
-protected:
+  protected:
     LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     void Paint(HDC dc);
     void RepaintNow();
 

@@ -21,7 +21,8 @@ bool FlatEdit::Create(HWND parent, int id, int x, int y, int width, int height) 
 }
 
 FlatEdit::~FlatEdit() {
-    if (brush_) DeleteObject(brush_);
+    if (brush_)
+        DeleteObject(brush_);
 }
 
 COLORREF FlatEdit::Fill() const {
@@ -29,10 +30,12 @@ COLORREF FlatEdit::Fill() const {
 }
 
 bool FlatEdit::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
-    if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORSTATIC) return false;
+    if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORSTATIC)
+        return false;
     const COLORREF fill = Fill();
     if (!brush_ || brushColour_ != fill) {
-        if (brush_) DeleteObject(brush_);
+        if (brush_)
+            DeleteObject(brush_);
         brush_ = CreateSolidBrush(fill);
         brushColour_ = fill;
     }
@@ -45,7 +48,8 @@ bool FlatEdit::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* result)
 
 void FlatEdit::PaintFrame() {
     HDC dc = GetWindowDC(hwnd_);
-    if (!dc) return;
+    if (!dc)
+        return;
     RECT window;
     GetWindowRect(hwnd_, &window);
     const RECT all = {0, 0, window.right - window.left, window.bottom - window.top};

@@ -9,17 +9,17 @@
 namespace tarvik {
 
 class FlatEdit : public Control {
-public:
+  public:
     bool Create(HWND parent, int id, int x, int y, int width, int height);
     void Focus() { SetFocus(hwnd_); }
     ~FlatEdit() override;
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
-protected:
+  protected:
     LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     COLORREF Fill() const;
     void PaintFrame();
 

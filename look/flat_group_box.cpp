@@ -12,8 +12,8 @@ constexpr int kCaptionLeft = 8;
 }
 
 bool FlatGroupBox::Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height) {
-    if (!CreateControl("BUTTON", WS_EX_CONTROLPARENT, WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX, caption, x, y,
-                       width, height, parent, id))
+    if (!CreateControl("BUTTON", WS_EX_CONTROLPARENT, WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX, caption, x, y, width,
+                       height, parent, id))
         return false;
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
     return true;
@@ -22,8 +22,11 @@ bool FlatGroupBox::Create(HWND parent, int id, const std::string& caption, int x
 LRESULT FlatGroupBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT painted = 0;
     LRESULT reflected = 0;
-    if (ReflectToControl(message, wParam, lParam, &reflected)) return reflected;
-    if (AnswerPaint(hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted)) return painted;
+    if (ReflectToControl(message, wParam, lParam, &reflected))
+        return reflected;
+    if (AnswerPaint(
+            hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted))
+        return painted;
     switch (message) {
         case WM_NCHITTEST:
             // The button class makes a group box transparent to the mouse; ours holds its boxes.

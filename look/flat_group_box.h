@@ -9,13 +9,13 @@
 namespace tarvik {
 
 class FlatGroupBox : public Control {
-public:
+  public:
     bool Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height);
 
-protected:
+  protected:
     LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     void Paint(HDC dc);
 };
 

@@ -14,13 +14,15 @@ constexpr int kCursorOffset = 16;  // below the hot spot, clear of the arrow cur
 }  // namespace
 
 bool FlatHint::EnsureCreated() {
-    if (hwnd_) return true;
-    return CreateWindowOf("TarvikHint", WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, WS_POPUP, "", 0, 0, 0,
-                          0, nullptr, nullptr, CS_SAVEBITS);
+    if (hwnd_)
+        return true;
+    return CreateWindowOf("TarvikHint", WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, WS_POPUP, "", 0, 0, 0, 0,
+                          nullptr, nullptr, CS_SAVEBITS);
 }
 
 void FlatHint::ShowFor(HWND, const std::string& text) {
-    if (text.empty() || !EnsureCreated()) return;
+    if (text.empty() || !EnsureCreated())
+        return;
     text_ = text;
     HDC dc = GetDC(hwnd_);
     HGDIOBJ oldFont = SelectObject(dc, fonts::Window());
@@ -40,20 +42,25 @@ void FlatHint::ShowFor(HWND, const std::string& text) {
     // The strip faces the cursor: on the left normally, on the right when the balloon must open leftward.
     int x = cursor.x;
     arrowLeft_ = x + width <= info.rcWork.right;
-    if (!arrowLeft_) x = cursor.x - width;
+    if (!arrowLeft_)
+        x = cursor.x - width;
     int y = cursor.y + kCursorOffset;
-    if (y + height > info.rcWork.bottom) y = cursor.y - height - 4;
+    if (y + height > info.rcWork.bottom)
+        y = cursor.y - height - 4;
     SetWindowPos(hwnd_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void FlatHint::Hide() {
-    if (hwnd_ && IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_HIDE);
+    if (hwnd_ && IsWindowVisible(hwnd_))
+        ShowWindow(hwnd_, SW_HIDE);
 }
 
 LRESULT FlatHint::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT painted = 0;
-    if (AnswerPaint(hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted)) return painted;
+    if (AnswerPaint(
+            hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted))
+        return painted;
     switch (message) {
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;

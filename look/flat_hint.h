@@ -9,15 +9,15 @@
 namespace tarvik {
 
 class FlatHint : public Window {
-public:
+  public:
     // Shows `text` next to the mouse cursor, which is over `control`.
     void ShowFor(HWND control, const std::string& text);
     void Hide();
 
-protected:
+  protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     bool EnsureCreated();
     void Paint(HDC dc);
 

@@ -16,7 +16,8 @@ bool FlatLabel::Create(HWND parent, int id, const std::string& text, int x, int 
 
 void FlatLabel::SetStyle(const FlatLabelStyle& style) {
     style_ = style;
-    if (style.font) SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(style.font), FALSE);
+    if (style.font)
+        SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(style.font), FALSE);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -37,7 +38,9 @@ bool FlatLabel::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result
 
 LRESULT FlatLabel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT painted = 0;
-    if (AnswerPaint(hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted)) return painted;
+    if (AnswerPaint(
+            hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted))
+        return painted;
     switch (message) {
         case WM_SETTEXT: {
             // Stored without the class's own painting, then painted here at once, like a label of
@@ -75,11 +78,13 @@ LRESULT FlatLabel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_MOUSEHOVER:
-            if (hint_) hint_->ShowFor(hwnd_, hintText_);
+            if (hint_)
+                hint_->ShowFor(hwnd_, hintText_);
             return 0;
         case WM_MOUSELEAVE:
             tracking_ = false;
-            if (hint_) hint_->Hide();
+            if (hint_)
+                hint_->Hide();
             return 0;
         default:
             break;
@@ -88,7 +93,8 @@ LRESULT FlatLabel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FlatLabel::PaintNow() {
-    if (!IsWindowVisible(hwnd_)) return;
+    if (!IsWindowVisible(hwnd_))
+        return;
     HDC dc = GetDC(hwnd_);
     if (!dc) {
         InvalidateRect(hwnd_, nullptr, FALSE);

@@ -12,13 +12,13 @@ namespace tarvik {
 class FlatHint;
 
 struct FlatLabelStyle {
-    HFONT font = nullptr;  // null: the window font
-    COLORREF colour = CLR_INVALID;  // CLR_INVALID: the system window-text colour
+    HFONT font = nullptr;                       // null: the window font
+    COLORREF colour = CLR_INVALID;              // CLR_INVALID: the system window-text colour
     UINT format = DT_SINGLELINE | DT_NOPREFIX;  // DrawText flags: alignment, wrapping
 };
 
 class FlatLabel : public Control {
-public:
+  public:
     bool Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
     void SetStyle(const FlatLabelStyle& style);
     // A label that answers clicks shows `cursor` (e.g. the hand) and may show a hint.
@@ -33,10 +33,10 @@ public:
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
-protected:
+  protected:
     LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     void Paint(HDC dc);
     void PaintNow();
 

@@ -24,8 +24,10 @@ LRESULT FlatPanel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DrawEdges(dc, client, colours_.topLeft, colours_.bottomRight);
     };
     LRESULT reflected = 0;
-    if (ReflectToControl(message, wParam, lParam, &reflected)) return reflected;
-    if (AnswerPaint(hwnd_, message, paint, &painted)) return painted;
+    if (ReflectToControl(message, wParam, lParam, &reflected))
+        return reflected;
+    if (AnswerPaint(hwnd_, message, paint, &painted))
+        return painted;
     switch (message) {
         default:
             break;

@@ -14,14 +14,14 @@ struct FlatPanelColours {
 };
 
 class FlatPanel : public Control {
-public:
+  public:
     bool Create(HWND parent, int id, int x, int y, int width, int height);
     void SetColours(const FlatPanelColours& colours);
 
-protected:
+  protected:
     LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     FlatPanelColours colours_;
 };
 

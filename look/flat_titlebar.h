@@ -9,16 +9,16 @@
 namespace tarvik {
 
 class FlatTitlebar : public Window {
-public:
+  public:
     bool Create(HWND parent, int id, const std::string& caption, int width, int height);
     // The window passes its WM_ACTIVATE here before its own handlers run.
     void WatchActivate(WPARAM wParam);
     bool Active() const { return active_; }
 
-protected:
+  protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     void Paint(HDC dc);
 
     bool active_ = false;  // until the first activation reaches it

@@ -9,13 +9,15 @@ HBITMAP LoadGlyph(const char* resourceName) {
 
 SIZE GlyphSize(HBITMAP glyph) {
     BITMAP info = {};
-    if (!glyph || !GetObjectA(glyph, sizeof(info), &info)) return SIZE{0, 0};
+    if (!glyph || !GetObjectA(glyph, sizeof(info), &info))
+        return SIZE{0, 0};
     return SIZE{info.bmWidth, info.bmHeight};
 }
 
 void DrawTransparentGlyph(HDC dc, HBITMAP glyph, int x, int y) {
     const SIZE size = GlyphSize(glyph);
-    if (size.cx == 0) return;
+    if (size.cx == 0)
+        return;
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, glyph);
     const COLORREF transparent = GetPixel(memory, 0, size.cy - 1);

@@ -14,8 +14,7 @@ LRESULT CALLBACK CentreOnActivate(int code, WPARAM wParam, LPARAM lParam) {
             const int height = rect.bottom - rect.top;
             const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
             const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-            SetWindowPos(box, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(box, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         // Only the box itself: unhook before anything else is activated.
         UnhookWindowsHookEx(centringHook);

@@ -39,8 +39,10 @@ void DrawOutlineOverChild(HWND child, HDC dc) {
     MapWindowPoints(child, top, reinterpret_cast<POINT*>(&rect), 2);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    if (rect.left <= 0) FillSolid(dc, RECT{-rect.left, 0, -rect.left + 1, height}, colours::kBlack);
-    if (rect.top <= 0) FillSolid(dc, RECT{0, -rect.top, width, -rect.top + 1}, colours::kBlack);
+    if (rect.left <= 0)
+        FillSolid(dc, RECT{-rect.left, 0, -rect.left + 1, height}, colours::kBlack);
+    if (rect.top <= 0)
+        FillSolid(dc, RECT{0, -rect.top, width, -rect.top + 1}, colours::kBlack);
     if (rect.right >= window.right) {
         const int x = window.right - 1 - rect.left;
         FillSolid(dc, RECT{x, 0, x + 1, height}, colours::kBlack);

@@ -24,7 +24,8 @@ bool AnswerPaint(HWND hwnd, UINT message, PaintFn&& paint, LRESULT* result) {
         *result = TRUE;
         return true;
     }
-    if (message != WM_PAINT) return false;
+    if (message != WM_PAINT)
+        return false;
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     paint(dc);
@@ -43,14 +44,14 @@ COLORREF ParentColour(HWND control);
 
 // Paints into a memory bitmap and copies it at once, so a repaint never flickers.
 class BufferedPaint {
-public:
+  public:
     BufferedPaint(HWND hwnd, HDC target, const RECT& rect);
     ~BufferedPaint();
     BufferedPaint(const BufferedPaint&) = delete;
     BufferedPaint& operator=(const BufferedPaint&) = delete;
     HDC Dc() const { return memory_; }
 
-private:
+  private:
     HDC target_;
     HDC memory_;
     HBITMAP bitmap_;

@@ -13,8 +13,17 @@ Window::~Window() {
     }
 }
 
-bool Window::CreateWindowOf(const char* className, DWORD exStyle, DWORD style, const std::string& text, int x,
-                            int y, int width, int height, HWND parent, HMENU menuOrId, UINT classStyle) {
+bool Window::CreateWindowOf(const char* className,
+                            DWORD exStyle,
+                            DWORD style,
+                            const std::string& text,
+                            int x,
+                            int y,
+                            int width,
+                            int height,
+                            HWND parent,
+                            HMENU menuOrId,
+                            UINT classStyle) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA existing = {};
     existing.cbSize = sizeof(existing);
@@ -27,7 +36,8 @@ bool Window::CreateWindowOf(const char* className, DWORD exStyle, DWORD style, c
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
         wc.lpszClassName = className;
-        if (!RegisterClassExA(&wc)) return false;
+        if (!RegisterClassExA(&wc))
+            return false;
     }
     return CreateWindowExA(exStyle, className, text.c_str(), style, x, y, width, height, parent, menuOrId, instance,
                            this) != nullptr;
@@ -44,7 +54,8 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (!self)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         // The object may outlive its window (or be going itself): forget each other first.
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
@@ -81,7 +92,8 @@ bool ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
             return false;
     }
     Control* control = Control::FromHwnd(child);
-    if (!control) return false;
+    if (!control)
+        return false;
     return control->OnReflected(message, wParam, lParam, result);
 }
 

@@ -11,7 +11,7 @@
 namespace tarvik {
 
 class Window {
-public:
+  public:
     Window() = default;
     virtual ~Window();
     Window(const Window&) = delete;
@@ -19,10 +19,19 @@ public:
 
     HWND Hwnd() const { return hwnd_; }
 
-protected:
+  protected:
     // Registers `className` once (with our own window procedure) and creates the window.
-    bool CreateWindowOf(const char* className, DWORD exStyle, DWORD style, const std::string& text, int x, int y,
-                        int width, int height, HWND parent, HMENU menuOrId, UINT classStyle = 0);
+    bool CreateWindowOf(const char* className,
+                        DWORD exStyle,
+                        DWORD style,
+                        const std::string& text,
+                        int x,
+                        int y,
+                        int width,
+                        int height,
+                        HWND parent,
+                        HMENU menuOrId,
+                        UINT classStyle = 0);
 
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -31,7 +40,7 @@ protected:
 
     HWND hwnd_ = nullptr;
 
-private:
+  private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
