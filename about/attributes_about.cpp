@@ -418,8 +418,6 @@ LRESULT TfrmAttributesAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         default:
             break;
     }
-    LRESULT reflected = 0;
-    if (ReflectToControl(message, wParam, lParam, &reflected)) return reflected;
     return Default(message, wParam, lParam);
 }
 

@@ -221,9 +221,6 @@ void TfrmAttributesMain::CloseQuery() {
 }
 
 LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT reflected = 0;
-    if (ReflectToControl(message, wParam, lParam, &reflected))
-        return reflected;
     switch (message) {
         case WM_ACTIVATE: {
             // The title bar sees it first; the message then goes no further.

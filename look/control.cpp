@@ -62,6 +62,14 @@ LRESULT Control::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default(message, wParam, lParam);
 }
 
+LRESULT Control::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT answer = 0;
+    const auto paint = [this](HDC dc) { Paint(dc); };
+    if (AnswerBeforeHandlers(hwnd_, message, wParam, lParam, PaintsItself(), paint, &answer))
+        return answer;
+    return SubclassMessage(message, wParam, lParam);
+}
+
 LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefSubclassProc(hwnd_, message, wParam, lParam);
 }
@@ -79,7 +87,7 @@ Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UIN
     LRESULT result = 0;
     bool handled = false;
     GuardedCall([&] {
-        result = self->SubclassMessage(message, wParam, lParam);
+        result = self->Dispatch(message, wParam, lParam);
         handled = true;
     });
     return handled ? result : DefSubclassProc(hwnd, message, wParam, lParam);

@@ -41,11 +41,15 @@ class Control {
                        int id);
     // Messages to the control itself; call Default for what the standard class should do.
     virtual LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // A control that paints all of itself answers WM_PAINT through Paint and has nothing to erase.
+    virtual bool PaintsItself() const { return false; }
+    virtual void Paint(HDC) {}
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd_ = nullptr;
 
   private:
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK
     SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR refData);
 };

@@ -47,10 +47,6 @@ void FlatCheckBox::RepaintNow() {
 }
 
 LRESULT FlatCheckBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT painted = 0;
-    if (AnswerPaint(
-            hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted))
-        return painted;
     switch (message) {
         case WM_PRINTCLIENT:
             Paint(reinterpret_cast<HDC>(wParam));

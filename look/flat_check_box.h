@@ -26,9 +26,10 @@ class FlatCheckBox : public Control {
 
   protected:
     LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PaintsItself() const override { return true; }
+    void Paint(HDC dc) override;
 
   private:
-    void Paint(HDC dc);
     void RepaintNow();
 
     bool hover_ = false;

@@ -20,13 +20,6 @@ bool FlatGroupBox::Create(HWND parent, int id, const std::string& caption, int x
 }
 
 LRESULT FlatGroupBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT painted = 0;
-    LRESULT reflected = 0;
-    if (ReflectToControl(message, wParam, lParam, &reflected))
-        return reflected;
-    if (AnswerPaint(
-            hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted))
-        return painted;
     switch (message) {
         case WM_NCHITTEST:
             // The button class makes a group box transparent to the mouse; ours holds its boxes.

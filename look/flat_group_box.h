@@ -14,9 +14,10 @@ class FlatGroupBox : public Control {
 
   protected:
     LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PaintsItself() const override { return true; }
+    void Paint(HDC dc) override;
 
   private:
-    void Paint(HDC dc);
 };
 
 }  // namespace tarvik

@@ -57,10 +57,6 @@ void FlatHint::Hide() {
 }
 
 LRESULT FlatHint::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT painted = 0;
-    if (AnswerPaint(
-            hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted))
-        return painted;
     switch (message) {
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;

@@ -16,10 +16,11 @@ class FlatHint : public Window {
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PaintsItself() const override { return true; }
+    void Paint(HDC dc) override;
 
   private:
     bool EnsureCreated();
-    void Paint(HDC dc);
 
     std::string text_;
     bool arrowLeft_ = true;

@@ -37,10 +37,6 @@ bool FlatLabel::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result
 }
 
 LRESULT FlatLabel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT painted = 0;
-    if (AnswerPaint(
-            hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted))
-        return painted;
     switch (message) {
         case WM_SETTEXT: {
             // Stored without the class's own painting, then painted here at once, like a label of

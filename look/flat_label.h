@@ -35,9 +35,10 @@ class FlatLabel : public Control {
 
   protected:
     LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PaintsItself() const override { return true; }
+    void Paint(HDC dc) override;
 
   private:
-    void Paint(HDC dc);
     void PaintNow();
 
     FlatLabelStyle style_;

@@ -19,7 +19,8 @@ class FlatPanel : public Control {
     void SetColours(const FlatPanelColours& colours);
 
   protected:
-    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PaintsItself() const override { return true; }
+    void Paint(HDC dc) override;
 
   private:
     FlatPanelColours colours_;

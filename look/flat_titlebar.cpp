@@ -26,14 +26,6 @@ void FlatTitlebar::WatchActivate(WPARAM wParam) {
 }
 
 LRESULT FlatTitlebar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT painted = 0;
-    // A button inside the bar (the About window's close cross) reports here.
-    LRESULT reflected = 0;
-    if (ReflectToControl(message, wParam, lParam, &reflected))
-        return reflected;
-    if (AnswerPaint(
-            hwnd_, message, [this](HDC dc) { Paint(dc); }, &painted))
-        return painted;
     switch (message) {
         case WM_SETTEXT: {
             const LRESULT result = Default(message, wParam, lParam);

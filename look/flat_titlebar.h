@@ -17,10 +17,10 @@ class FlatTitlebar : public Window {
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PaintsItself() const override { return true; }
+    void Paint(HDC dc) override;
 
   private:
-    void Paint(HDC dc);
-
     bool active_ = false;  // until the first activation reaches it
     bool dragging_ = false;
     POINT pressPoint_ = {0, 0};

@@ -43,6 +43,14 @@ bool Window::CreateWindowOf(const char* className,
                            this) != nullptr;
 }
 
+LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT answer = 0;
+    const auto paint = [this](HDC dc) { Paint(dc); };
+    if (AnswerBeforeHandlers(hwnd_, message, wParam, lParam, PaintsItself(), paint, &answer))
+        return answer;
+    return HandleMessage(message, wParam, lParam);
+}
+
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default(message, wParam, lParam);
 }
@@ -65,7 +73,7 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     LRESULT result = 0;
     bool handled = false;
     GuardedCall([&] {
-        result = self->HandleMessage(message, wParam, lParam);
+        result = self->Dispatch(message, wParam, lParam);
         handled = true;
     });
     return handled ? result : DefWindowProcA(hwnd, message, wParam, lParam);

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "look/paint.h"
+
 namespace tarvik {
 
 class Window {
@@ -34,6 +36,9 @@ class Window {
                         UINT classStyle = 0);
 
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // A window that paints all of itself answers WM_PAINT through Paint and has nothing to erase.
+    virtual bool PaintsItself() const { return false; }
+    virtual void Paint(HDC) {}
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcA(hwnd_, message, wParam, lParam);
     }
@@ -41,11 +46,28 @@ class Window {
     HWND hwnd_ = nullptr;
 
   private:
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 // Sends WM_COMMAND, WM_DRAWITEM, WM_NOTIFY and WM_CTLCOLOR* back to the control object they concern.
 // Returns true when a control took the message; `result` is then its answer.
 bool ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+// What every window and control of ours answers before its own handlers: notifications of our
+// controls go back to them, whichever window holds them, and a self-painted one paints. True when
+// the message is answered; `answer` is then the result.
+template <typename PaintFn>
+bool AnswerBeforeHandlers(HWND hwnd,
+                          UINT message,
+                          WPARAM wParam,
+                          LPARAM lParam,
+                          bool paintsItself,
+                          PaintFn&& paint,
+                          LRESULT* answer) {
+    if (ReflectToControl(message, wParam, lParam, answer))
+        return true;
+    return paintsItself && AnswerPaint(hwnd, message, paint, answer);
+}
 
 }  // namespace tarvik
