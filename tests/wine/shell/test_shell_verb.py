@@ -144,6 +144,18 @@ def button_face():
     return tuple(int(part) for part in value[1].split())
 
 
+def seed_old_value(key):
+    """Gives `key` the default value "old". Right after the previous case deleted the same keys,
+    Wine's `reg add` now and then fails once without a word, so it is tried for a few seconds."""
+    def added():
+        try:
+            tw.reg_add(key, "", "old")
+            return True
+        except tw.WineTestError:
+            return False
+    tw.wait_for("reg add %s" % key, added, timeout=10, interval=0.5)
+
+
 def unwritable_key_stops_the_registration(denied):
     """Key number ``denied`` of the four exists with an old value and may not be written: the
     program reports the failed write once, writes nothing after it, keeps the system colour, and
@@ -151,7 +163,7 @@ def unwritable_key_stops_the_registration(denied):
     guard = key_guard(required=True)
     forget_verbs()
     forget_settings()
-    tw.reg_add(VERB_KEYS[denied], "", "old")
+    seed_old_value(VERB_KEYS[denied])
     code, output = tw.run_to_end(guard, "deny-writes", VERB_KEYS[denied])
     if code != 0:
         raise tw.WineTestError("key_guard deny-writes: %s" % output)
