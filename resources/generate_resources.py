@@ -11,9 +11,12 @@ import math
 import os
 import struct
 import sys
+import zlib
 
-# Each pixel is sampled SS x SS times; the share of samples a shape covers gives soft edges.
+# Each pixel is sampled SS x SS times; the share of samples a shape covers gives soft edges. Large
+# pictures need fewer samples for the same smoothness, and would take long to draw with as many.
 SS = 4
+LARGE_SS = 2
 
 # The program draws glyphs and the logo transparently, keyed on the colour of their bottom-left pixel.
 KEY = (255, 0, 255)
@@ -189,21 +192,22 @@ def vertical_gradient(top_colour, bottom_colour, y0, y1):
 
 
 class Canvas:
-    def __init__(self, width, height):
-        self.width, self.height = width, height
-        self.sub_width, self.sub_height = width * SS, height * SS
+    def __init__(self, width, height, ss=SS):
+        self.width, self.height, self.ss = width, height, ss
+        self.sub_width, self.sub_height = width * ss, height * ss
         self.samples = [None] * (self.sub_width * self.sub_height)
 
     def fill(self, shape, paint, opacity=1.0):
         """Paints the shape; with opacity below 1 it only tints what is already drawn (highlights, shadows)."""
         x0, y0, x1, y1 = shape.bbox()
-        i0, i1 = max(0, math.floor(x0 * SS)), min(self.sub_width, math.ceil(x1 * SS))
-        j0, j1 = max(0, math.floor(y0 * SS)), min(self.sub_height, math.ceil(y1 * SS))
+        ss = self.ss
+        i0, i1 = max(0, math.floor(x0 * ss)), min(self.sub_width, math.ceil(x1 * ss))
+        j0, j1 = max(0, math.floor(y0 * ss)), min(self.sub_height, math.ceil(y1 * ss))
         for j in range(j0, j1):
-            y = (j + 0.5) / SS
+            y = (j + 0.5) / ss
             row = j * self.sub_width
             for i in range(i0, i1):
-                x = (i + 0.5) / SS
+                x = (i + 0.5) / ss
                 if not shape.contains(x, y):
                     continue
                 colour = paint(x, y) if callable(paint) else paint
@@ -225,15 +229,16 @@ class Canvas:
     def pixels(self):
         """Top-down rows of (r, g, b, coverage) with colour components as floats and coverage in 0..1."""
         rows = []
-        full = SS * SS
+        ss = self.ss
+        full = ss * ss
         for py in range(self.height):
             row = []
             for px in range(self.width):
                 r = g = b = 0.0
                 n = 0
-                for j in range(py * SS, py * SS + SS):
-                    base = j * self.sub_width + px * SS
-                    for c in self.samples[base:base + SS]:
+                for j in range(py * ss, py * ss + ss):
+                    base = j * self.sub_width + px * ss
+                    for c in self.samples[base:base + ss]:
                         if c is not None:
                             r += c[0]
                             g += c[1]
@@ -357,18 +362,31 @@ TILE_COLOURS = {"A": (40, 90, 200), "R": (200, 50, 40), "H": (100, 100, 120), "S
 LOGO_LAYOUTS = {
     16: dict(tab=(1, 2, 7, 5), back=(1, 3, 15, 14), front=(1, 6, 15, 14), outline=1.0, radius=0.8,
              tiles=(2, 8, 3, 4, 0), font=None),
+    20: dict(tab=(1, 2.5, 9, 6), back=(1, 4, 19, 18), front=(1, 7.5, 19, 18), outline=1.0, radius=1.0,
+             tiles=(2, 10, 4, 6, 0), font=None),
+    24: dict(tab=(1.5, 3, 10.5, 7), back=(1.5, 5, 22.5, 21), front=(1, 8, 23, 22), outline=1.0, radius=1.2,
+             tiles=(2.5, 11, 4, 7, 1), font=None),
     32: dict(tab=(2, 4, 14, 10), back=(2, 7, 30, 28), front=(1, 11, 31, 29), outline=1.0, radius=1.5,
              tiles=(3, 15, 5, 7, 2), font=LETTERS_3X5),
     48: dict(tab=(2.5, 6, 20.5, 14), back=(2.5, 10, 44.5, 42), front=(1.5, 17, 45.5, 43), outline=1.5, radius=2.0,
              tiles=(4, 24, 9, 11, 1), font=LETTERS_5X7),
+    64: dict(tab=(3.5, 8, 27.5, 19), back=(3.5, 13, 59.5, 56), front=(2, 22.5, 61, 57.5), outline=2.0, radius=2.5,
+             tiles=(5, 32, 13, 15, 1.5), font=LETTERS_5X7, tile_radius=1.5),
+    256: dict(tab=(13, 32, 109, 75), back=(13, 53, 237, 224), front=(8, 90, 243, 229), outline=8.0, radius=10.0,
+              tiles=(21, 128, 50, 60, 5), font=LETTERS_5X7, letter_scale=6, tile_radius=5.0),
 }
+
+# The icon holds every size Windows asks for (lists, title bars, Explorer's views); the largest goes
+# in PNG form, as Windows expects of a 256-pixel picture.
+ICON_SIZES = (16, 20, 24, 32, 48, 64, 256)
+PNG_ICON_SIZE = 256
 
 
 def draw_logo(size):
-    """A yellow folder carrying the four attribute letters, drawn for 16, 32 or 48 pixels."""
+    """A yellow folder carrying the four attribute letters, drawn for the sizes of LOGO_LAYOUTS."""
     layout = LOGO_LAYOUTS[size]
     outline, radius = layout["outline"], layout["radius"]
-    c = Canvas(size, size)
+    c = Canvas(size, size, SS if size <= 64 else LARGE_SS)
     brown = (130, 92, 18)
     tab = Rect(*layout["tab"], radius)
     back = Rect(*layout["back"], radius)
@@ -378,13 +396,15 @@ def draw_logo(size):
     c.fill(front, brown)
     c.fill(front.inset(outline), vertical_gradient((255, 230, 128), (240, 184, 58), front.y0, front.y1))
     tile_x, tile_y, tile_w, tile_h, gap = layout["tiles"]
-    font = layout["font"]
+    font, scale = layout["font"], layout.get("letter_scale", 1)
     for n, letter in enumerate("ARHS"):
         x = tile_x + n * (tile_w + gap)
-        c.fill(Rect(x, tile_y, x + tile_w, tile_y + tile_h, 1.0 if font else 0.0), TILE_COLOURS[letter])
+        corner = layout.get("tile_radius", 1.0) if font else 0.0
+        c.fill(Rect(x, tile_y, x + tile_w, tile_y + tile_h, corner), TILE_COLOURS[letter])
         if font:
             glyph = font[letter]
-            c.pixel_art(x + (tile_w - len(glyph[0])) // 2, tile_y + (tile_h - len(glyph)) // 2, glyph, WHITE)
+            c.pixel_art(x + (tile_w - len(glyph[0]) * scale) // 2, tile_y + (tile_h - len(glyph) * scale) // 2, glyph,
+                        WHITE, scale)
     return c
 
 
@@ -462,9 +482,22 @@ def icon_image(rows):
     return info + colour + mask
 
 
+def png_image(rows):
+    """An 8-bit RGBA PNG of top-down RGBA rows, every row unfiltered."""
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
 def icon_file(images, kind=1, hotspots=None):
-    """ICO (kind 1) or CUR (kind 2) holding the given RGBA pictures; cursors keep their hot spot in the entry."""
-    blobs = [icon_image(rows) for rows in images]
+    """ICO (kind 1) or CUR (kind 2) holding the given RGBA pictures; cursors keep their hot spot in the entry.
+    A picture of PNG_ICON_SIZE pixels is stored as PNG, the others as DIBs."""
+    blobs = [png_image(rows) if len(rows) == PNG_ICON_SIZE else icon_image(rows) for rows in images]
     out = struct.pack("<HHH", 0, kind, len(blobs))
     offset = 6 + 16 * len(blobs)
     for n, (rows, blob) in enumerate(zip(images, blobs)):
@@ -520,7 +553,7 @@ def outputs():
         "glyph_browse.bmp": bmp24(keyed(draw_browse().pixels())),
         "glyph_just.bmp": bmp24(keyed(draw_just().pixels())),
         "logo.bmp": bmp24(keyed(draw_logo(48).pixels())),
-        "TarvikAttributes.ico": icon_file([with_alpha(draw_logo(size).pixels()) for size in (16, 32, 48)]),
+        "TarvikAttributes.ico": icon_file([with_alpha(draw_logo(size).pixels()) for size in ICON_SIZES]),
         "cursor_1.cur": icon_file([cursor_pixels()], kind=2, hotspots=[CURSOR_HOTSPOT]),
         "click.wav": wav_file(click_samples()),
     }

@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 GENERATOR = None  # set from the command line
 
@@ -58,6 +59,34 @@ def icon_pixels(blob, size):
             row.append((b, g, r, a, bit))
         rows.append(row)
     return rows
+
+
+def png_rows(blob):
+    """The unfiltered scanlines of an 8-bit RGBA PNG with filter 0 on every row, as this generator writes
+    it; fails on anything else."""
+    assert blob[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, header, compressed = 8, None, b""
+    while pos < len(blob):
+        length, kind = struct.unpack_from(">I4s", blob, pos)
+        body = blob[pos + 8:pos + 8 + length]
+        assert zlib.crc32(kind + body) & 0xFFFFFFFF == struct.unpack_from(">I", blob, pos + 8 + length)[0], kind
+        pos += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            compressed += body
+    width, height, depth, colour, _c, _f, interlace = header
+    assert (depth, colour, interlace) == (8, 6, 0), header
+    raw = zlib.decompress(compressed)
+    stride = 1 + width * 4
+    assert len(raw) == stride * height
+    rows = [raw[y * stride:(y + 1) * stride] for y in range(height)]
+    assert all(row[0] == 0 for row in rows), "a filtered row"
+    return [row[1:] for row in rows]
+
+
+def rows_alpha(rows):
+    return [row[x] for row in rows for x in range(3, len(row), 4)]
 
 
 def icon_directory(data):
@@ -134,18 +163,29 @@ class GeneratedResources(unittest.TestCase):
                 fringe = [p for p in drawn if p[0] > 180 and p[1] < 120 and p[2] > 180]
                 self.assertEqual(fringe, [])
 
-    def test_icon_holds_16_32_and_48_pixel_32_bit_pictures_with_matching_masks(self):
+    def test_icon_holds_every_size_windows_asks_for_the_largest_as_png(self):
         data = self.files["TarvikAttributes.ico"]
         reserved, kind, entries = icon_directory(data)
         self.assertEqual((reserved, kind), (0, 1))
-        self.assertEqual(sorted((e[0], e[1]) for e in entries), [(16, 16), (32, 32), (48, 48)])
+        # A directory entry writes 256 as 0.
+        self.assertEqual(sorted((e[0] or 256, e[1] or 256) for e in entries),
+                         [(n, n) for n in (16, 20, 24, 32, 48, 64, 256)])
         end_of_directory = 6 + 16 * len(entries)
         for width, height, colours, _res, planes, bits, length, offset in entries:
+            width, height = width or 256, height or 256
             with self.subTest(size=width):
                 self.assertEqual((colours, planes, bits), (0, 1, 32))
                 self.assertGreaterEqual(offset, end_of_directory)
                 self.assertLessEqual(offset + length, len(data))
                 blob = data[offset:offset + length]
+                if width == 256:
+                    rows = png_rows(blob)
+                    self.assertEqual((len(rows), len(rows[0])), (256, 256 * 4))
+                    alphas = rows_alpha(rows)
+                    opaque = sum(1 for a in alphas if a == 255)
+                    self.assertGreater(opaque, 0.4 * len(alphas))
+                    self.assertLess(opaque, len(alphas))
+                    continue
                 self.assertEqual(parse_dib_header(blob), (40, width, 2 * height, 1, 32, 0))
                 self.assertEqual(length, 40 + width * height * 4 + (width + 31) // 32 * 4 * height)
                 pixels = [p for row in icon_pixels(blob, width) for p in row]
