@@ -618,15 +618,9 @@ def setup(env_dir):
     log_path = os.path.join(env_dir, "setup.log")
     _log("wine loader %s" % state["wine"])
 
-    # Debian's Wine does not always find its own fonts: without these, "MS Sans Serif" and the
-    # Marlett close cross fall back to other faces. They go in before the prefix is made, so that
-    # making it also builds the font cache, which the first window would otherwise wait for.
-    fonts_dir = os.path.join(state["prefix"], "drive_c", "windows", "Fonts")
-    if os.path.isdir("/usr/share/wine/fonts"):
-        os.makedirs(fonts_dir, exist_ok=True)
-        for name in os.listdir("/usr/share/wine/fonts"):
-            if name.endswith(".ttf"):
-                shutil.copy(os.path.join("/usr/share/wine/fonts", name), fonts_dir)
+    # Before the prefix is made, so that making it also builds the font cache, which the first
+    # window would otherwise wait for.
+    install_wine_fonts(state["prefix"])
 
     # The display comes first: the desktop process that wineboot starts keeps the display it was
     # given, and without one every later window fails to be made ("no driver could be loaded").
@@ -662,6 +656,41 @@ def setup(env_dir):
         if code != 0:
             raise WineTestError("the probe does not run in the new prefix (%d), see %s" % (code, log_path))
     _log("Xvfb %s (pid %d); environment ready in %.1f s" % (state["display"], pid, time.monotonic() - started))
+
+
+WINE_FONTS = "/usr/share/wine/fonts"
+
+
+def _wine_skips(ttf_path):
+    """True for the bitmap-only TrueType fonts that Wine ships and skips when it finds them
+    ("Skipping Wine bitmap-only TrueType font"): those carry a bitmap scaling table (EBSC)."""
+    with open(ttf_path, "rb") as f:
+        header = f.read(12)
+        if len(header) < 12:
+            return True
+        count = struct.unpack(">H", header[4:6])[0]
+        records = f.read(16 * count)
+    return any(records[16 * n:16 * n + 4] == b"EBSC" for n in range(len(records) // 16))
+
+
+def install_wine_fonts(prefix):
+    """Puts the fonts of fonts-wine that Wine uses into the prefix's Fonts folder; returns their names.
+
+    Wine's font list sends "MS Sans Serif" to C:\\windows\\Fonts\\sserife.fon and its kin, which
+    wineboot leaves out, and Wine does not look for Marlett in its own folder: without these copies
+    both fall back to DejaVu Sans and captions are cut off. The bitmap-only .ttf files (among them
+    ms_sans_serif.ttf) stay behind, as Wine would skip them."""
+    names = sorted(os.listdir(WINE_FONTS)) if os.path.isdir(WINE_FONTS) else []
+    if "sserife.fon" not in names or "marlett.ttf" not in names:
+        raise WineTestError("Wine's fonts are missing from %s: install fonts-wine (scripts/setup does)" % WINE_FONTS)
+    wanted = [n for n in names if n.endswith(".fon") or
+              (n.endswith(".ttf") and not _wine_skips(os.path.join(WINE_FONTS, n)))]
+    fonts_dir = os.path.join(prefix, "drive_c", "windows", "Fonts")
+    os.makedirs(fonts_dir, exist_ok=True)
+    for name in wanted:
+        # With their times kept, a copy made again leaves Wine's font cache of the prefix valid.
+        shutil.copy2(os.path.join(WINE_FONTS, name), fonts_dir)
+    return wanted
 
 
 def _write_state(path, state):
@@ -700,11 +729,12 @@ def cleanup(env_dir):
 
 
 def _main(argv):
-    if len(argv) != 3 or argv[1] not in ("setup", "cleanup"):
-        print("usage: tarvik_wine.py setup|cleanup ENV_DIR", file=sys.stderr)
+    verbs = {"setup": setup, "cleanup": cleanup, "fonts": install_wine_fonts}
+    if len(argv) != 3 or argv[1] not in verbs:
+        print("usage: tarvik_wine.py setup|cleanup ENV_DIR, or tarvik_wine.py fonts WINEPREFIX", file=sys.stderr)
         return 2
     try:
-        (setup if argv[1] == "setup" else cleanup)(argv[2])
+        verbs[argv[1]](argv[2])
     except (WineTestError, AssertionError, OSError, subprocess.SubprocessError) as e:
         print("[wine-env] FAILED: %s" % e, file=sys.stderr, flush=True)
         return 1
