@@ -29,7 +29,7 @@ COLORREF FlatEdit::Fill() const {
     return (hover_ || GetFocus() == hwnd_) ? colours::kWhite : ParentColour(hwnd_);
 }
 
-bool FlatEdit::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+bool FlatEdit::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
     if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORSTATIC)
         return false;
     const COLORREF fill = Fill();
@@ -39,7 +39,8 @@ bool FlatEdit::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* result)
         brush_ = CreateSolidBrush(fill);
         brushColour_ = fill;
     }
-    HDC dc = reinterpret_cast<HDC>(lParam);
+    // The DC comes in wParam; lParam is the edit's own window.
+    HDC dc = reinterpret_cast<HDC>(wParam);
     SetBkColor(dc, fill);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     *result = reinterpret_cast<LRESULT>(brush_);

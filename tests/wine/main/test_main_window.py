@@ -155,6 +155,23 @@ def look_follows_activation():
     tw.probe("gone", "Information", 10000)
 
 
+def unfocused_path_field_shows_its_text_on_the_form_colour():
+    # Tab takes the focus to the first box; with the mouse elsewhere the field shows the form colour,
+    # behind its text as well as around it.
+    launch(r'"Z:\tmp\some folder"')
+    tw.xdo("mousemove", 1015, 760)
+    tw.xdo("key", "Tab")
+    tw.wait_for("the focus in the first box", lambda: tw.probe("focus", MAIN)["focus_id"] == str(ID_ARCHIVE_D))
+    time.sleep(0.3)
+    left, top, right, bottom = rect(control(ID_FOLDER))
+    shot = tw.screenshot(os.path.join(tw.work_dir("field"), "unfocused.png"))
+    # Inside the edge and the padding: where the text and its background are drawn.
+    inside = {tw.pixel(shot, x, y) for x in range(left + 3, right - 3) for y in range(top + 3, bottom - 2)}
+    assert (215, 215, 200) in inside, "the field shows the form colour"
+    assert (255, 255, 255) not in inside, "no white band behind the text of the unfocused field"
+    assert (0, 0, 0) in inside, "the field shows its text in black"
+
+
 tw.run_cases(
     tw.case("argument_none", argument_case, None, ""),
     tw.case("argument_quoted_with_blank", argument_case, r'"Z:\tmp\a b"', r"Z:\tmp\a b"),
@@ -170,4 +187,5 @@ tw.run_cases(
     tab_moves_through_the_path_field_and_the_boxes,
     title_bar_drag_moves_the_window,
     look_follows_activation,
+    unfocused_path_field_shows_its_text_on_the_form_colour,
 )
