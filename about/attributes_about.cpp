@@ -204,6 +204,8 @@ void TfrmAttributesAbout::CreateControls() {
         p.BtnSysClose.SetFont(CrossFont());
     p.BtnSysClose.SetHint(&p.FlatHint1, "Close");
     p.BtnSysClose.SetOnClick([this] { BtnCloseClick(); });
+    // Screen readers would read the symbol font's letter "r".
+    p.BtnSysClose.SetAccessibleName("Close");
 
     made = made && p.Image1.Create(hwnd_, kIdAboutImage1, IDB_LOGO, 8, 32, 48, 48);
 

@@ -62,11 +62,13 @@ void TfrmAttributesMain::CreateControls() {
     BtnClose.SetGlyph(IDB_GLYPH_CLOSE);
     BtnClose.SetHint(&FlatHint1, "Exit the application");
     BtnClose.SetOnClick([this] { BtnCloseClick(); });
+    BtnClose.SetAccessibleName("Exit");
 
     BtnAbout.Create(hwnd_, kIdBtnAbout, "", 4, 21, 41, 41);
     BtnAbout.SetGlyph(IDB_GLYPH_ABOUT);
     BtnAbout.SetHint(&FlatHint1, "About the TarvikAttributes");
     BtnAbout.SetOnClick([this] { BtnAboutClick(); });
+    BtnAbout.SetAccessibleName("About");
 
     BtnRun.Create(hwnd_, kIdBtnRun, "&Run", 100, 21, 51, 55);
     BtnRun.SetGlyph(IDB_GLYPH_RUN);
@@ -80,6 +82,8 @@ void TfrmAttributesMain::CreateControls() {
     BtnRun2.SetHint(&FlatHint1, "Click to running the procedure");
     BtnRun2.SetTag(0);
     BtnRun2.SetOnClick([this] { BtnRunClick(BtnRun2); });
+    // Hidden too, so that screen readers do not read it as a second "Run"; its accelerator still works.
+    ShowWindow(BtnRun2.Hwnd(), SW_HIDE);
 
     BtnJust.Create(hwnd_, kIdBtnJust, "just this one", 85, 216, 85, 21);
     BtnJust.SetGlyph(IDB_GLYPH_JUST, GlyphPlace::RightOfCaption);
@@ -96,6 +100,7 @@ void TfrmAttributesMain::CreateControls() {
     BtnBrowseFolder.SetGlyph(IDB_GLYPH_BROWSE);
     BtnBrowseFolder.SetHint(&FlatHint1, "Click to Browse for Folders or Files");
     BtnBrowseFolder.SetOnClick([this] { BtnBrowseFolderClick(); });
+    BtnBrowseFolder.SetAccessibleName("Browse");
 
     GroupBox1.Create(hwnd_, kIdGroupBox1, "Directory Attributes", 4, 124, 121, 89);
     GroupBox2.Create(hwnd_, kIdGroupBox2, "File Attributes", 128, 124, 121, 89);

@@ -44,6 +44,14 @@ void FlatButton::SetFontColour(COLORREF colour) {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void FlatButton::SetAccessibleName(const std::string& name) {
+    if (!faceFixed_) {
+        face_ = Text();
+        faceFixed_ = true;
+    }
+    SetText(name);
+}
+
 void FlatButton::Click() {
     if (onClick_)
         onClick_();
@@ -122,7 +130,7 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
     else
         DrawFrame(dc, rect, colours_.border);
 
-    const std::string caption = Text();
+    const std::string caption = faceFixed_ ? face_ : Text();
     HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : fonts::Window());
     RECT textRect = {0, 0, 0, 0};
     if (!caption.empty())

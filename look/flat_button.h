@@ -38,6 +38,10 @@ class FlatButton : public Control {
         hintText_ = text;
     }
     void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+    // A name for screen readers on a button whose face shows a picture alone or a symbol letter. It
+    // becomes the window text, which screen readers read as a push button's name, while the face goes
+    // on painting what it showed before. A name without "&" adds no accelerator.
+    void SetAccessibleName(const std::string& name);
     void SetTag(int tag) { tag_ = tag; }
     int Tag() const { return tag_; }
 
@@ -62,6 +66,9 @@ class FlatButton : public Control {
     std::string hintText_;
     std::function<void()> onClick_;
     int tag_ = 0;
+    // Set by SetAccessibleName: the face then paints `face_` instead of the window text.
+    bool faceFixed_ = false;
+    std::string face_;
 };
 
 }  // namespace tarvik

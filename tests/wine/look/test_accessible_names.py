@@ -1,0 +1,104 @@
+"""What a screen reader reads of both windows: every visible control's accessible name, asked from
+outside the process through oleacc (accessible_names.exe), as a screen reader asks. The picture-only
+buttons carry the names of their hints, the About window's cross reads "Close" (not its symbol
+letter "r"), and the hidden second Run button is not read as a second "Run"."""
+
+import os
+import sys
+
+import tarvik_wine as tw
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
+from main_window import MAIN, launch  # noqa: E402
+
+ABOUT = "About"
+ID_BTN_ABOUT, ID_BTN_RUN2 = 102, 104
+STATE_SYSTEM_INVISIBLE = 0x8000
+
+# Every control of each window, by id: the name it must be read by. None marks what a screen reader
+# passes over: the containers and the rule, which show no text of their own, the logo, and the
+# status line, which is empty until a command runs.
+MAIN_NAMES = {
+    150: "TarvikAttributes",
+    101: "Exit",
+    102: "About",
+    103: "Run",
+    105: "just this one",
+    110: None,
+    111: "File or Folder:",
+    112: "File or Folder:",  # the path field, named by the label before it
+    113: "Browse",
+    120: "Directory Attributes",
+    121: "File Attributes",
+    130: "Archive", 131: "Read-only", 132: "Hidden", 133: "System",
+    134: "Archive", 135: "Read-only", 136: "Hidden", 137: "System",
+    140: None,
+}
+ABOUT_NAMES = {
+    201: "About",
+    202: "Close",
+    203: None,
+    211: "Tarvik",
+    212: "Attributes",
+    213: "Version 1.9",
+    214: "",  # the legal line: any text, checked for being there below
+    215: "",  # the contact line, likewise
+    216: "Memory available to Windows:",
+    217: "",  # the memory figure, likewise
+    222: "OK",
+    221: None,
+    218: "",  # the description, likewise
+    220: None,
+}
+
+
+def read_names(caption):
+    """(id, state, name) of every control of the window, as oleacc gives them."""
+    code, output = tw.run_to_end(tw.program("accessible_names.exe"), caption, 10000)
+    lines = tw.parse_lines(output)
+    if code != 0:
+        raise AssertionError("accessible_names %s failed (%d): %r" % (caption, code, lines))
+    controls = []
+    for key, value in lines:
+        if key.startswith("control."):
+            control_id, state, name = value.split("|", 2)
+            controls.append((int(control_id), int(state, 16), name))
+    return controls
+
+
+def check_names(caption, controls, expected):
+    visible = [(i, name) for i, state, name in controls if not state & STATE_SYSTEM_INVISIBLE]
+    listing = "\n".join("  %d %r" % c for c in visible)
+    print("%s, visible controls as a screen reader reads them:\n%s" % (caption, listing), flush=True)
+    wrong = ["control %d is not shown to screen readers" % i for i in sorted(set(expected) - {i for i, _ in visible})]
+    for control_id, name in visible:
+        if control_id not in expected:
+            wrong.append("control %d, read as %r, is shown to screen readers but not expected" % (control_id, name))
+            continue
+        want = expected[control_id]
+        if want is None:
+            continue
+        if (want == "" and not name.strip()) or (want != "" and name != want):
+            wrong.append("control %d is read as %r, expected %s" % (control_id, name, repr(want) if want else "a text"))
+    assert not wrong, "%s:\n  %s" % (caption, "\n  ".join(wrong))
+
+
+def main_window_controls_have_names():
+    launch()
+    controls = read_names(MAIN)
+    check_names(MAIN, controls, MAIN_NAMES)
+    run2 = [state for i, state, _ in controls if i == ID_BTN_RUN2]
+    tw.check_equal([bool(s & STATE_SYSTEM_INVISIBLE) for s in run2], [True], "BtnRun2 reported as invisible")
+    runs = [name for i, state, name in controls if name == "Run" and not state & STATE_SYSTEM_INVISIBLE]
+    tw.check_equal(runs, ["Run"], "visible controls read as \"Run\"")
+
+
+def about_window_controls_have_names():
+    launch()
+    left, top, right, bottom = (int(v) for v in tw.probe("control", MAIN, ID_BTN_ABOUT)["rect"].split(","))
+    tw.xdo("mousemove", (left + right) // 2, (top + bottom) // 2, "click", "1")
+    tw.probe("window", ABOUT, 10000)
+    check_names(ABOUT, read_names(ABOUT), ABOUT_NAMES)
+
+
+tw.run_cases(main_window_controls_have_names, about_window_controls_have_names)
