@@ -4,7 +4,10 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include "engine/file_system_win.h"
+#include <optional>
+#include <string>
+
+#include "engine/wide_text_win.h"
 
 namespace tarvik {
 
@@ -20,17 +23,41 @@ static_assert(kFlags == 0x4075, "the browser's flag word");
 constexpr UINT kStatusChars = 56;
 
 bool IsFolderOrDriveRoot(const std::string& path) {
-    if (path.empty() || !FitsAnsiPathLimit(path))
+    const std::optional<std::wstring> systemPath = SystemPath(path);
+    if (!systemPath || systemPath->empty())
         return false;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(systemPath->c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::string PathOfItem(LPCITEMIDLIST item) {
-    char path[MAX_PATH] = {};
-    if (!item || !SHGetPathFromIDListA(item, path))
-        return std::string();
+// The chosen item's whole file-system path; nothing when it has none or when it cannot be had whole.
+// SHGetPathFromIDListA fills MAX_PATH bytes, which hold far fewer than MAX_PATH letters of many
+// scripts under UTF-8: the cut path could name an existing sibling folder.
+std::optional<std::string> PathOfItem(LPCITEMIDLIST item) {
+    PWSTR wide = nullptr;
+    if (!item || FAILED(SHGetNameFromIDList(item, SIGDN_FILESYSPATH, &wide)) || !wide)
+        return std::nullopt;
+    std::optional<std::string> path = AnsiFromWide(wide);
+    CoTaskMemFree(wide);
     return path;
+}
+
+// What the browser's status line shows of `path`: shortened to fit it, with the start and the last
+// name kept. PathCompactPathExW takes no more than MAX_PATH characters, so a longer path first loses
+// its middle folders.
+std::wstring StatusText(const std::wstring& path) {
+    std::wstring source = path;
+    if (source.size() >= MAX_PATH) {
+        const size_t rootEnd = source.find(L'\\', source.compare(0, 2, L"\\\\") == 0 ? 2 : 0);
+        const size_t nameStart = source.find_last_of(L'\\');
+        source = source.substr(0, rootEnd + 1) + L"...\\" + source.substr(nameStart + 1);
+        if (source.size() >= MAX_PATH)
+            return std::wstring();
+    }
+    wchar_t shortened[MAX_PATH] = {};
+    if (!PathCompactPathExW(shortened, source.c_str(), kStatusChars, 0))
+        return std::wstring();
+    return shortened;
 }
 
 // Releases COM, the item lists and the error mode however Execute ends.
@@ -78,8 +105,12 @@ bool BrowseFolderDialog::Execute(HWND owner) {
         selection_.Assign("");
         return false;
     }
+    // A path that cannot be had whole is dropped with nothing changed, never cut into another one.
+    const std::optional<std::string> chosen = PathOfItem(scope.chosen);
+    if (!chosen)
+        return false;
     // Taken as it comes: no backslash is added to a confirmed folder.
-    selection_.Assign(PathOfItem(scope.chosen));
+    selection_.Assign(*chosen);
     return true;
 }
 
@@ -94,21 +125,22 @@ int CALLBACK BrowseFolderDialog::Callback(HWND dialog, UINT message, LPARAM lPar
                 SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
             SendMessageA(dialog, BFFM_ENABLEOK, 0, FALSE);
-            const std::string& selection = self->Selection();
-            if (!selection.empty()) {
-                SendMessageA(dialog, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(selection.c_str()));
-                const std::string preselect = PreselectionPath(selection);
-                SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(preselect.c_str()));
+            // The wide messages: the browser may hold the ANSI forms in MAX_PATH characters. A selection
+            // that cannot be converted whole is not pre-selected at all.
+            const std::optional<std::wstring> selection = WideFromAnsi(self->Selection());
+            const std::optional<std::wstring> preselect = WideFromAnsi(PreselectionPath(self->Selection()));
+            if (selection && preselect && !selection->empty()) {
+                SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(selection->c_str()));
+                SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(preselect->c_str()));
             }
             SetWindowTextA(dialog, kCaption);
             break;
         }
         case BFFM_SELCHANGED: {
-            const std::string path = PathOfItem(reinterpret_cast<LPCITEMIDLIST>(lParam));
-            char shortened[MAX_PATH] = {};
-            if (path.empty() || !PathCompactPathExA(shortened, path.c_str(), kStatusChars, 0))
-                shortened[0] = '\0';
-            SendMessageA(dialog, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(shortened));
+            const std::optional<std::string> path = PathOfItem(reinterpret_cast<LPCITEMIDLIST>(lParam));
+            const std::optional<std::wstring> wide = path ? WideFromAnsi(*path) : std::nullopt;
+            const std::wstring status = wide ? StatusText(*wide) : std::wstring();
+            SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(status.c_str()));
             break;
         }
         case BFFM_VALIDATEFAILEDA:

@@ -15,7 +15,8 @@ class BrowseFolderDialog {
     BrowseFolderDialog();
 
     // Shows the browser modally over `owner`. Confirmed: Selection() is the chosen item's full path
-    // and the result is true. Cancelled: Selection() is emptied and the result is false.
+    // and the result is true. Cancelled: Selection() is emptied and the result is false. A chosen item
+    // whose path cannot be had whole: the result is false and nothing changes.
     bool Execute(HWND owner);
 
     const std::string& Selection() const { return selection_.Text(); }

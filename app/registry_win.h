@@ -17,8 +17,8 @@ class WinRegistry : public Registry {
     void CloseKey(Handle key) override;
 };
 
-// The full path of the program's main module, at most 260 characters; empty if the system cannot
-// say.
+// The whole path of the program's main module, however long; empty if the system cannot give it
+// whole in our code page.
 std::string ModuleFileName();
 
 }  // namespace tarvik

@@ -25,6 +25,10 @@ std::string ShellVerbCommand(const std::string& exePath) {
 }
 
 void RegisterShellVerbs(Registry& registry, const std::string& exePath) {
+    // Without the program's whole path any command would start nothing, or something else: the
+    // entry is left as an earlier start wrote it.
+    if (exePath.empty())
+        return;
     const std::string command = ShellVerbCommand(exePath);
     for (const VerbKey& verb : kVerbKeys) {
         // Whether the key could be opened is deliberately not checked: without write access there is no

@@ -13,7 +13,8 @@ namespace tarvik {
 std::string ShellVerbCommand(const std::string& exePath);
 
 // Writes the four keys under the classes root in order. The first failed write throws RegistryError
-// "Failed to set data for ''" at once; what was written before it stays.
+// "Failed to set data for ''" at once; what was written before it stays. An empty `exePath` (the
+// system could not give the program's whole path) writes nothing.
 void RegisterShellVerbs(Registry& registry, const std::string& exePath);
 
 }  // namespace tarvik

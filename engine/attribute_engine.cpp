@@ -73,8 +73,7 @@ void AttributeEngine::SetTreeAttributes(const std::string& pattern) {
         // listing reports as a link or junction keeps its own value but is not entered: it could
         // lead back into the tree or out of it.
         const bool isFile = current && (*current & kAttrDirectory) == 0;
-        const bool isLink = (entry.attributes & kAttrReparsePoint) != 0;
-        if (!isFile && !isLink)
+        if (!isFile && !IsLink(entry))
             SetTreeAttributes(fullPath + kAllEntries);
     } while (listing->FindNext(&entry));
 }

@@ -14,6 +14,12 @@ bool FileSystem::DirectoryExists(const std::string& path) {
     return attributes && (*attributes & kAttrDirectory) != 0;
 }
 
+bool IsLink(const FoundEntry& entry) {
+    if ((entry.attributes & kAttrReparsePoint) == 0)
+        return false;
+    return entry.reparseTag == 0 || (entry.reparseTag & kReparseTagNameSurrogate) != 0;
+}
+
 std::string DirectoryPart(const std::string& path) {
     const auto end = path.find_last_of("\\:");
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);

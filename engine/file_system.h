@@ -12,7 +12,19 @@ namespace tarvik {
 struct FoundEntry {
     std::string name;         // long name as listed
     uint32_t attributes = 0;  // as the listing reports them
+    // The kind of reparse point, when the attributes carry the reparse bit; 0 where the system does
+    // not say (Wine reports none).
+    uint32_t reparseTag = 0;
 };
+
+// Set in the reparse tag of every kind that stands for another entry: symbolic links, junctions.
+constexpr uint32_t kReparseTagNameSurrogate = 0x20000000;
+
+// A listed entry that leads to another one (symbolic link, junction): it keeps its own value but is
+// never entered. A reparse point that is the entry itself (a cloud placeholder, a deduplicated or
+// projected folder) is an ordinary entry to the user. Without a tag nobody can tell which it is, so it
+// counts as a link.
+bool IsLink(const FoundEntry& entry);
 
 class FileSystem {
   public:

@@ -111,6 +111,17 @@ TEST(ShellVerb, FailureAtTheSecondKeyStopsThere) {
     }
 }
 
+TEST(ShellVerb, NoProgramPathWritesNothing) {
+    FakeRegistry fake;
+    RegisterShellVerbs(fake, kExe);
+    const std::size_t keys = fake.KeyCount();
+    const std::size_t writes = fake.Writes().size();
+    RegisterShellVerbs(fake, "");
+    EXPECT_EQ(fake.Writes().size(), writes);
+    EXPECT_EQ(fake.KeyCount(), keys);
+    EXPECT_EQ(fake.OpenHandles(), 0u);
+}
+
 TEST(ShellVerb, UnwritableRootWritesNothing) {
     FakeRegistry fake;
     fake.FailCreate(kClasses, "");

@@ -46,8 +46,8 @@ bool PlainWildcardMatch(const std::string& pattern, const std::string& name) {
     return p == pattern.size();
 }
 
-// The ANSI calls take no longer path; it also ends a walk that wrongly follows a link loop.
-constexpr size_t kMaxPath = 260;
+// The wide calls take no longer path; it also ends a walk that wrongly follows a link loop.
+constexpr size_t kMaxPath = kMaxSystemPath + 1;
 
 bool HasWildcard(const std::string& text) {
     return text.find_first_of("*?") != std::string::npos;
@@ -67,11 +67,14 @@ struct FakeFileSystem::Node {
     uint32_t attributes = 0;
     bool folder = false;
     bool link = false;
+    bool reparsePoint = false;
+    uint32_t reparseTag = 0;
     std::string target;
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
 
-    uint32_t Listed() const { return attributes | (link ? uint32_t{kAttrReparsePoint} : 0u); }
+    uint32_t Listed() const { return attributes | (reparsePoint ? uint32_t{kAttrReparsePoint} : 0u); }
+    FoundEntry Found(const std::string& listedName) const { return {listedName, Listed(), reparseTag}; }
 };
 
 class FakeFileSystem::FakeListing : public FileSystem::Listing {
@@ -219,10 +222,18 @@ void FakeFileSystem::AddFile(const std::string& path, uint32_t attributes) {
     Add(path, attributes, false);
 }
 
-void FakeFileSystem::AddLink(const std::string& path, const std::string& target, uint32_t attributes) {
+void FakeFileSystem::AddLink(const std::string& path, const std::string& target, uint32_t attributes, uint32_t tag) {
     Node* node = Add(path, attributes | kAttrDirectory, true);
     node->link = true;
+    node->reparsePoint = true;
+    node->reparseTag = tag;
     node->target = target;
+}
+
+void FakeFileSystem::AddReparseFolder(const std::string& path, uint32_t tag, uint32_t attributes) {
+    Node* node = Add(path, attributes | kAttrDirectory, true);
+    node->reparsePoint = true;
+    node->reparseTag = tag;
 }
 
 void FakeFileSystem::Remove(const std::string& path) {
@@ -285,11 +296,11 @@ std::unique_ptr<FileSystem::Listing> FakeFileSystem::FindFirst(const std::string
 
     std::vector<FoundEntry> all;
     if (folder->parent) {
-        all.push_back({".", folder->Listed()});
-        all.push_back({"..", folder->parent->Listed()});
+        all.push_back(folder->Found("."));
+        all.push_back(folder->parent->Found(".."));
     }
     for (const auto& child : folder->children)
-        all.push_back({child->name, child->Listed()});
+        all.push_back(child->Found(child->name));
 
     std::vector<FoundEntry> matching;
     const bool wildcard = HasWildcard(name);

@@ -27,6 +27,16 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 constexpr uint32_t kErrorFileNotFound = 2;
 constexpr uint32_t kErrorAccessDenied = 5;
 
+// Reparse tags as Windows reports them: the first two stand for another entry (name surrogates), the
+// others are the entry itself, kept elsewhere or shared.
+constexpr uint32_t kTagSymlink = 0xA000000C;
+constexpr uint32_t kTagJunction = 0xA0000003;  // IO_REPARSE_TAG_MOUNT_POINT
+constexpr uint32_t kTagCloudPlaceholder = 0x9000001A;
+constexpr uint32_t kTagDeduplicated = 0x80000013;
+
+// The longest path the wide calls take, in characters.
+constexpr size_t kMaxSystemPath = 32767;
+
 class FakeFileSystem : public FileSystem {
   public:
     struct SetCall {
@@ -41,9 +51,14 @@ class FakeFileSystem : public FileSystem {
     // Building the tree. The parent folder must exist; a drive root ("C:") appears on first use.
     void AddFolder(const std::string& path, uint32_t attributes = kAttrDirectory);
     void AddFile(const std::string& path, uint32_t attributes = kAttrArchive);
-    // A folder the listing reports as a reparse point. With a target, listings through it show the
-    // target folder's entries, as a junction would.
-    void AddLink(const std::string& path, const std::string& target, uint32_t attributes = kAttrDirectory);
+    // A folder the listing reports as a reparse point with `tag` (0: the system gives none, as Wine).
+    // With a target, listings through it show the target folder's entries, as a junction would.
+    void AddLink(const std::string& path,
+                 const std::string& target,
+                 uint32_t attributes = kAttrDirectory,
+                 uint32_t tag = kTagSymlink);
+    // A folder that is a reparse point of its own (a cloud placeholder, say): it holds its entries.
+    void AddReparseFolder(const std::string& path, uint32_t tag, uint32_t attributes = kAttrDirectory);
     void Remove(const std::string& path);
     // Where paths without a drive or a leading "\" start from.
     void SetCurrentFolder(const std::string& path);

@@ -274,6 +274,86 @@ TEST_F(WalkTest, ALinkGivenLiterallyGetsTheFolderValueOnly) {
     EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Data)"), kAttrDirectory);
 }
 
+TEST(WalkReparseFolders, EntersAReparseFolderOnlyWhenItIsNoLink) {
+    struct Case {
+        const char* name;
+        uint32_t tag;
+        bool isLink;  // false: the folder itself, walked like any folder
+    };
+    const Case cases[] = {
+        {"symbolic link", kTagSymlink, true},
+        {"junction", kTagJunction, true},
+        {"reparse point whose tag the system does not give", 0, true},
+        {"cloud placeholder", kTagCloudPlaceholder, false},
+        {"deduplicated folder", kTagDeduplicated, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineRig rig;
+        rig.engine.DirAttr = kDir;
+        rig.engine.FileAttr = kFile;
+        BuildTree(rig.fs, R"(
+            C:\Data\
+            C:\Other\
+            C:\Other\o.txt
+        )");
+        if (c.isLink) {
+            rig.fs.AddLink(R"(C:\Data\R)", R"(C:\Other)", kAttrDirectory, c.tag);
+        } else {
+            rig.fs.AddReparseFolder(R"(C:\Data\R)", c.tag);
+            BuildTree(rig.fs, R"(
+                C:\Data\R\online-only.txt
+                C:\Data\R\sub\
+                C:\Data\R\sub\deep.txt
+            )");
+        }
+
+        rig.engine.SetTreeAttributes(R"(C:\Data\*.*)");
+
+        const uint32_t folderValue = kDir;
+        if (c.isLink) {
+            EXPECT_EQ(rig.window.log, Handled(R"(C:\Data\R)", folderValue));
+            EXPECT_EQ(rig.fs.FindFirstCalls(R"(C:\Data\R\*.*)"), 0);
+            EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Other\o.txt)"), kAttrArchive);
+        } else {
+            EXPECT_EQ(rig.window.log,
+                      Join(Handled(R"(C:\Data\R)", folderValue), Handled(R"(C:\Data\R\online-only.txt)", kFile),
+                           Handled(R"(C:\Data\R\sub)", kDir), Handled(R"(C:\Data\R\sub\deep.txt)", kFile)));
+            EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Data\R\sub\deep.txt)"), kFile);
+        }
+        EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Other)"), kAttrDirectory);
+        EXPECT_EQ(rig.fs.OpenListings(), 0);
+    }
+}
+
+TEST_F(WalkTest, WalksAChainOfFoldersFarPastTheOldPathLimitWhole) {
+    // Folders of 50 letters, twelve deep, a file in every third: the deepest path is over 600
+    // characters long. Each file is listed before the folder added below it afterwards.
+    const std::string step(50, 'n');
+    std::string folder = R"(C:\Deep)";
+    BuildTree(rig.fs, folder + "\\");
+    EventLog expected = Handled(folder, kDir);
+    std::vector<std::string> files;
+    for (int depth = 1; depth <= 12; ++depth) {
+        folder += "\\" + step;
+        BuildTree(rig.fs, folder + "\\");
+        AppendTo(expected, Handled(folder, kDir));
+        if (depth % 3 == 0) {
+            files.push_back(folder + "\\f" + std::to_string(depth) + ".txt");
+            BuildTree(rig.fs, files.back());
+            AppendTo(expected, Handled(files.back(), kFile));
+        }
+    }
+    ASSERT_GT(files.back().size(), 600u);
+
+    rig.engine.SetTreeAttributes(R"(C:\Deep)");
+
+    EXPECT_EQ(rig.window.log, expected);
+    for (const std::string& file : files)
+        EXPECT_EQ(rig.fs.AttributesOf(file), kFile) << file.size() << " characters";
+    EXPECT_EQ(rig.fs.AttributesOf(folder), kDir);
+}
+
 TEST_F(WalkTest, StopHandlesOneMoreEntryInEachEnclosingLevelThatHasOne) {
     BuildStopTree(rig.fs);
     rig.window.onPump = [&](int pump) {
