@@ -2,11 +2,18 @@
 
 Every case builds its own tree beside a sibling folder that no command may touch, runs one command
 and compares the whole tree before and after, on the Linux side (Hidden and System in the
-user.DOSATTRIB attribute, Read-only as the write bits of files) and through GetFileAttributesA (the
-probe). Wine keeps no Archive bit, nor Read-only on folders, so those are not compared.
+user.DOSATTRIB attribute, Read-only as the write bits of files, the whole mode of every entry left
+alone) and through GetFileAttributesA (the probe). Wine keeps no Archive bit, nor Read-only on folders,
+so those are not compared.
+
+The tree holds links to files and folders outside it (relative and absolute), a link to "/", a link to
+a device node, a dangling link, a FIFO, a socket, a device node, names Windows forbids, and a chain of
+folders over 600 characters deep.
 """
 
 import os
+import socket
+import stat
 
 import tarvik_wine as tw
 
@@ -70,14 +77,31 @@ FILES = {
     "top/level1/level2/two.txt": (SYSTEM, False),
     "top/level1/level2/level3/three.txt": (0, False),
 }
-# Links that lead back up: a walk that followed them would never end, or would leave the tree.
+FILES.update({
+    "outside/o2.txt": (HIDDEN, True),
+    "outside/od/inner.txt": (HIDDEN | SYSTEM, True),
+})
+FOLDERS.update({"outside/od": HIDDEN})
+# Links that lead back up, or out of the tree: a walk that followed them would never end, or would
+# change what lies outside. "ABS/" stands for the case's folder, for absolute links.
 LINKS = {
     "top/up": "..",
     "top/level1/level2/back_to_top": "../..",
+    "top/file_out_ro": "../outside/o2.txt",
+    "top/file_out_abs": "ABS/outside/keep.txt",
+    "top/dir_out": "../outside/od",
+    "top/dir_out_abs": "ABS/outside/od",
+    "top/root": "/",
+    "top/device_link": "ABS/outside/device",
+    "top/dangling": "nowhere",
+    "top/link_to_plain": "plain.txt",
 }
+# Entries that are neither files nor folders, inside the tree and (the device) outside it.
+SPECIALS = ["top/fifo", "top/socket", "top/device", "outside/device"]
+# Names Linux allows and Windows forbids.
+FORBIDDEN = ["top/what?.txt", "top/star*.txt", "top/trail."]
 CHAIN_LINK = "a_folder_in_a_long_chain"
-NEAR_LIMIT = "near_the_limit"  # its path fits MAX_PATH, the listing of its inside does not
-PAST_LIMIT = "past_the_limit_of_the_ansi_calls"  # listed, but its own path no longer fits
+CHAIN_DEPTH = 600  # in characters: far past the MAX_PATH of the ANSI calls
 BOTTOM_FILE = "bottom.txt"
 
 
@@ -92,20 +116,30 @@ def set_dos_bits(path, bits):
 
 
 def build_long_chain(chain):
-    """Nested folders that reach MAX_PATH in steps fine enough to hit each kind of long entry,
-    whatever the length of the temporary folder above them."""
-    while units(tw.wine_path(chain)) + 1 + len(CHAIN_LINK) <= 230:
+    """Nested folders until the path is CHAIN_DEPTH characters long, with a file every few levels."""
+    level = 0
+    while units(tw.wine_path(chain)) < CHAIN_DEPTH:
         chain = os.path.join(chain, CHAIN_LINK)
         os.mkdir(chain)
-    # Exactly 240 units: its listing pattern fits, an entry with a long name below it does not.
-    chain = os.path.join(chain, "f" * (239 - units(tw.wine_path(chain))))
-    os.mkdir(chain)
-    near = os.path.join(chain, NEAR_LIMIT + "x" * (257 - 241 - len(NEAR_LIMIT)))
-    os.mkdir(near)
-    write_file(os.path.join(near, "below.txt"), 0, False)
-    past = os.path.join(chain, PAST_LIMIT, CHAIN_LINK)
-    os.makedirs(past)
-    write_file(os.path.join(past, BOTTOM_FILE), HIDDEN, True)
+        level += 1
+        if level % 4 == 0:
+            write_file(os.path.join(chain, "f%d.txt" % level), SYSTEM if level % 8 else HIDDEN, level % 8 == 0)
+    write_file(os.path.join(chain, BOTTOM_FILE), HIDDEN, True)
+
+
+def make_specials(base):
+    """The FIFO, socket and device nodes of SPECIALS, in the case's own folder. The device is a new
+    node with the numbers of /dev/null, made here; no system node is ever touched."""
+    for relative in SPECIALS:
+        path = os.path.join(base, relative)
+        name = os.path.basename(relative)
+        if name == "fifo":
+            os.mkfifo(path)
+        elif name == "socket":
+            with socket.socket(socket.AF_UNIX) as s:
+                s.bind(path)
+        else:
+            os.mknod(path, 0o644 | stat.S_IFCHR, os.makedev(1, 3))
 
 
 def write_file(path, bits, read_only):
@@ -123,7 +157,10 @@ def build_tree():
         os.makedirs(os.path.join(base, relative), exist_ok=True)
     build_long_chain(os.path.join(base, "top", "deep"))
     for relative, target in LINKS.items():
-        os.symlink(target, os.path.join(base, relative))
+        os.symlink(target.replace("ABS", base), os.path.join(base, relative))
+    make_specials(base)
+    for relative in FORBIDDEN:
+        write_file(os.path.join(base, relative), 0, False)
     # Attributes last: the write bits come off once the content is in.
     for relative, bits in FOLDERS.items():
         set_dos_bits(os.path.join(base, relative), bits)
@@ -151,17 +188,31 @@ def dos_bits(path):
     return int(text, 16) & (HIDDEN | SYSTEM)
 
 
+class AnyMode:
+    """Stands for the mode of a changed entry: Wine sets its write bits its own way."""
+
+    def __eq__(self, other):
+        return True
+
+    def __repr__(self):
+        return "any mode"
+
+
 def linux_state(base):
-    """relative path -> what Linux shows of its Windows attributes."""
+    """relative path -> what Linux shows of its Windows attributes, and its whole mode."""
     state = {}
     for relative in all_entries(base):
         path = os.path.normpath(os.path.join(base, relative))
-        if os.path.islink(path):
+        mode = os.lstat(path).st_mode
+        if stat.S_ISLNK(mode):
             state[relative] = ("link", os.readlink(path))
-        elif os.path.isdir(path):
-            state[relative] = ("folder", dos_bits(path))
+        elif stat.S_ISDIR(mode):
+            state[relative] = ("folder", dos_bits(path), stat.S_IMODE(mode))
+        elif stat.S_ISREG(mode):
+            state[relative] = ("file", dos_bits(path), "writable" if mode & 0o222 else "read-only",
+                               stat.S_IMODE(mode))
         else:
-            state[relative] = ("file", dos_bits(path), "writable" if os.stat(path).st_mode & 0o222 else "read-only")
+            state[relative] = ("special", stat.S_IFMT(mode), dos_bits(path), stat.S_IMODE(mode))
     return state
 
 
@@ -188,9 +239,9 @@ def expected_linux(before, changed, boxes):
         old = before[relative]
         if old[0] == "file":
             after[relative] = ("file", boxes.file_bits & (HIDDEN | SYSTEM),
-                               "read-only" if boxes.file_bits & READ_ONLY else "writable")
+                               "read-only" if boxes.file_bits & READ_ONLY else "writable", AnyMode())
         elif old[0] == "folder":
-            after[relative] = ("folder", boxes.folder_bits & (HIDDEN | SYSTEM))
+            after[relative] = ("folder", boxes.folder_bits & (HIDDEN | SYSTEM), old[2])
     return after
 
 
@@ -218,36 +269,34 @@ def check_state(observed, expected, what):
 class Walk:
     """The statuses a walk must show and the entries it must change, worked out from the Linux tree.
 
-    A listing whose pattern would pass MAX_PATH is not made; an entry whose own path passes it is
-    shown but neither read nor changed; names beginning with a full stop are passed over with all
-    below them; links are shown but neither entered nor followed by any change.
+    Names beginning with a full stop are passed over with all below them. Links, to files or folders,
+    are shown but neither entered nor followed by any change; Wine does not list a link that leads
+    nowhere. FIFOs, sockets, devices and names Windows forbids are shown and left alone. Paths of any
+    length are walked whole.
     """
 
     def __init__(self, base):
         self.base = base
         self.statuses = []
         self.changed = set()
-        self.unreadable = []
 
     def visit(self, relative):
         path = os.path.join(self.base, relative)
-        windows = tw.wine_path(path)
-        self.statuses.append("  " + windows)
-        if units(windows) >= MAX_PATH:
-            self.unreadable.append(relative)
+        self.statuses.append("  " + tw.wine_path(path))
+        if os.path.islink(path) or relative in FORBIDDEN:
             return
-        if os.path.islink(path):
-            return
-        self.changed.add(relative)
-        if os.path.isdir(path):
+        mode = os.lstat(path).st_mode
+        if stat.S_ISREG(mode):
+            self.changed.add(relative)
+        elif stat.S_ISDIR(mode):
+            self.changed.add(relative)
             self.list_folder(relative)
 
     def list_folder(self, relative):
         path = os.path.join(self.base, relative)
-        if units(tw.wine_path(path) + "\\*.*") >= MAX_PATH:
-            return
         for name in sorted(os.listdir(path)):
-            if not name.startswith("."):
+            entry = os.path.join(path, name)
+            if not name.startswith(".") and not (os.path.islink(entry) and not os.path.exists(entry)):
                 self.visit(os.path.join(relative, name))
 
 
@@ -320,50 +369,82 @@ def walk_case(folder, trailing_backslash, boxes):
         tw.remove_tree(base)
 
 
-def single_case(target, tag, boxes, expected_statuses):
-    """A command that must change `target` alone (nothing at all when expected_statuses is empty)."""
+def single_case(target, tag, boxes, expected_statuses, changes=True):
+    """A command on `target` (relative, or a function of the case's folder that gives it) that must
+    change it alone (`changes`), or nothing at all."""
     base = build_tree()
     try:
+        if callable(target):
+            target = target(base)
         linux_before = linux_state(base)
         probe_before = probe_state(base)
         path = tw.wine_path(os.path.join(base, target)) + ("\\" if target.endswith("/") else "")
         events = run_engine(path, boxes, tag)
         tw.check_equal(statuses_of(events), [s.replace("PATH", path) for s in expected_statuses], "statuses")
-        check_tree(base, linux_before, probe_before, {os.path.normpath(target)} if expected_statuses else set(),
-                   boxes)
+        check_tree(base, linux_before, probe_before, {os.path.normpath(target)} if changes else set(), boxes)
     finally:
         tw.remove_tree(base)
 
 
-def fixture_reaches_past_max_path():
-    """Guards the fixture itself: the long chain must give the walk each kind of long entry."""
+def fixture_holds_every_kind_of_entry():
+    """Guards the fixture itself: the walk must meet the long chain, the links and the odd entries."""
     base = build_tree()
     try:
         walk = Walk(base)
         walk.visit("top")
-        assert any(CHAIN_LINK in p for p in walk.changed), "no folder of the long chain fits MAX_PATH"
-        assert any(os.path.basename(p).startswith(NEAR_LIMIT) for p in walk.changed), "no folder just fits"
-        assert [os.path.basename(p) for p in walk.unreadable] == [PAST_LIMIT], "no entry is listed but too long"
-        assert not any(p.endswith(("below.txt", BOTTOM_FILE)) for p in walk.statuses), "the limit lets too much in"
-        assert any(p.endswith(("up", "back_to_top")) for p in walk.statuses), "the links are not in the walk"
+        deepest = max(walk.changed, key=lambda p: units(tw.wine_path(os.path.join(base, p))))
+        assert deepest.endswith(BOTTOM_FILE), "the walk does not reach the bottom of the long chain"
+        assert units(tw.wine_path(os.path.join(base, deepest))) > CHAIN_DEPTH, "the long chain is too short"
+        shown = {status[2:] for status in walk.statuses}
+        for relative in [r for r in LINKS if r != "top/dangling"] + SPECIALS[:3] + FORBIDDEN:
+            assert tw.wine_path(os.path.join(base, relative)) in shown, "%s is not in the walk" % relative
+        assert not any(r.startswith("outside") for r in walk.changed), "the walk leaves the tree"
     finally:
         tw.remove_tree(base)
 
 
+def deepest_file(base):
+    return os.path.relpath(max((os.path.join(folder, name) for folder, _, names in os.walk(os.path.join(base, "top"))
+                                for name in names if name == BOTTOM_FILE), key=len), base)
+
+
+# Folders get nothing: run on the link to "/", a fault would reach the machine's own root.
+NOTHING_FOR_FOLDERS = Boxes("00001001", 0, SYSTEM)
+# Each link with boxes that would change its target, were the change to pass through it.
+LINK_CASES = [
+    ("top/file_out_ro", HIDDEN_FOLDERS_SYSTEM_FILES),
+    ("top/file_out_abs", HIDDEN_FOLDERS_SYSTEM_FILES),
+    ("top/link_to_plain", HIDDEN_FOLDERS_SYSTEM_FILES),
+    ("top/dir_out", SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
+    ("top/dir_out_abs", SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
+    ("top/device_link", SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
+    ("top/root", NOTHING_FOR_FOLDERS),
+]
+
+CASES = [
+    fixture_holds_every_kind_of_entry,
+    tw.case("run_on_the_folder_itself", walk_case, "top", False, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
+    tw.case("run_with_trailing_backslash_changes_only_the_inside", walk_case, "top", True,
+            HIDDEN_FOLDERS_SYSTEM_FILES),
+    tw.case("run_on_a_folder_with_a_blank_and_trailing_backslash", walk_case, "top/with blank", True,
+            SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
+    tw.case("run_deep_in_the_long_chain", walk_case, "top/deep/" + CHAIN_LINK, False, HIDDEN_FOLDERS_SYSTEM_FILES),
+    tw.case("just_this_one_on_the_folder", single_case, "top", 1, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES,
+            ["", DONE]),
+    tw.case("just_this_one_on_a_file", single_case, "top/Ωμέγα/日本.txt", 1, HIDDEN_FOLDERS_SYSTEM_FILES,
+            ["", DONE]),
+    tw.case("just_this_one_on_the_deepest_file", single_case, deepest_file, 1, HIDDEN_FOLDERS_SYSTEM_FILES,
+            ["", DONE]),
+    tw.case("run_on_a_file", single_case, "top/with blank/second file.txt", 0, HIDDEN_FOLDERS_SYSTEM_FILES,
+            ["", "  PATH", DONE]),
+    tw.case("just_this_one_with_trailing_backslash_does_nothing", single_case, "top/", 1,
+            SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES, [], False),
+] + [
+    # Under Wine no link can be changed on itself, so each is left alone, and so is its target.
+    tw.case("%s_on_the_link_%s" % (name, os.path.basename(link)), single_case, link, tag, boxes, statuses, False)
+    for link, boxes in LINK_CASES
+    for name, tag, statuses in (("run", 0, ["", "  PATH", DONE]), ("just_this_one", 1, ["", DONE]))
+]
+
 if __name__ == "__main__":
-    tw.run_cases(
-        fixture_reaches_past_max_path,
-        tw.case("run_on_the_folder_itself", walk_case, "top", False, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
-        tw.case("run_with_trailing_backslash_changes_only_the_inside", walk_case, "top", True,
-                HIDDEN_FOLDERS_SYSTEM_FILES),
-        tw.case("run_on_a_folder_with_a_blank_and_trailing_backslash", walk_case, "top/with blank", True,
-                SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
-        tw.case("just_this_one_on_the_folder", single_case, "top", 1, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES,
-                ["", DONE]),
-        tw.case("just_this_one_on_a_file", single_case, "top/Ωμέγα/日本.txt", 1, HIDDEN_FOLDERS_SYSTEM_FILES,
-                ["", DONE]),
-        tw.case("run_on_a_file", single_case, "top/with blank/second file.txt", 0, HIDDEN_FOLDERS_SYSTEM_FILES,
-                ["", "  PATH", DONE]),
-        tw.case("just_this_one_with_trailing_backslash_does_nothing", single_case, "top/", 1,
-                SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES, []),
-    )
+    tw.run_cases(*CASES)
