@@ -11,6 +11,7 @@ Two rules are not checked here because Wine's folder browser cannot show them:
 
 import os
 import sys
+import tempfile
 import time
 
 import tarvik_wine as tw
@@ -18,8 +19,8 @@ import tarvik_wine as tw
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "main"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "settings"))
 from main_window import ID_BROWSE, ID_CLOSE, ID_FOLDER, MAIN, click, rect, start, text, wait_ready  # noqa: E402
-from app_state import (DESIGN_BOXES, SELECTION, forget_settings, seed_settings, stored_as_written,  # noqa: E402
-                       stored_section)
+from app_state import (DESIGN_BOXES, SECTION_KEY, SELECTION, forget_settings, seed_settings,  # noqa: E402
+                       stored_as_written, stored_section)
 
 BROWSER = "Browse For Folder"
 TITLE = "Choose a File or Folder:"
@@ -145,6 +146,47 @@ def navigated_selection_is_confirmed(confirm):
     tw.check_equal(stored_section(), stored_as_written(expected, DESIGN_BOXES), "settings stored at Exit")
 
 
+def stored_selection_text():
+    """The stored selection read through the wide registry call: reg.exe would show CJK as "?"."""
+    value = tw.probe("reg-text", SECTION_KEY, SELECTION)
+    return value["type"], value["data"]
+
+
+def open_only_child(name):
+    """Opens the selected folder and selects its one child, without typing its name."""
+    tw.xdo("key", "Right")
+    tw.xdo("key", "Right")
+    tw.wait_for("%r selected in the tree" % name, lambda: edit_text() == name, 10)
+
+
+def long_cjk_path_is_confirmed_whole():
+    """A folder whose path is 129 characters of which 97 are CJK letters (over 320 bytes of UTF-8) lands
+    in the path field and in the stored selection exactly: a path that a MAX_PATH byte buffer would cut
+    into another one."""
+    # Under /tmp, so that the path's length does not depend on where the build lives.
+    base = tempfile.mkdtemp(prefix="tarvik-cjk-", dir="/tmp")
+    try:
+        first = "日" * 45
+        start_length = len(tw.wine_path(os.path.join(base, "cjk", first))) + 1
+        second = "本" * (129 - start_length)
+        target = os.path.join(base, "cjk", first, second)
+        os.makedirs(target)
+        expected = tw.wine_path(target)
+        tw.check_equal((len(expected), len(expected.encode("utf-8")) > 260), (129, True), "the path's length")
+        forget_settings()
+        main = start()
+        open_browser()
+        navigate_to(os.path.join(base, "cjk"))
+        open_only_child(first)
+        open_only_child(second)
+        close_browser(ID_OK)
+        tw.check_equal(text(ID_FOLDER), expected, "path field after confirming")
+        exit_program(main)
+        tw.check_equal(stored_selection_text(), ("REG_SZ", expected), "selection stored at Exit")
+    finally:
+        tw.remove_tree(base)
+
+
 def cancel_keeps_the_path_and_empties_the_selection(cancel):
     forget_settings()
     seed_settings({SELECTION: r"C:\windows"})
@@ -164,6 +206,7 @@ try:
         tw.case("preselected_confirmed_with_ok", stored_selection_is_preselected, ID_OK),
         tw.case("navigated_confirmed_with_return", navigated_selection_is_confirmed, "Return"),
         tw.case("navigated_confirmed_with_ok", navigated_selection_is_confirmed, ID_OK),
+        long_cjk_path_is_confirmed_whole,
         tw.case("cancelled_with_escape", cancel_keeps_the_path_and_empties_the_selection, "Escape"),
         tw.case("cancelled_with_the_button", cancel_keeps_the_path_and_empties_the_selection, ID_CANCEL),
     )

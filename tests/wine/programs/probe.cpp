@@ -15,6 +15,10 @@
 //   attr PATH                             GetFileAttributesA, in hex
 //   set-attr PATH HEX                     SetFileAttributesA
 //   memory                                physical memory in bytes
+//   reg-text KEY NAME                     a REG_SZ value of a key under HKCU or HKCR (NAME "" for
+//                                         the default) read through the wide call, so any letter
+//                                         arrives whole (reg.exe prints "?" for what its console
+//                                         code page lacks)
 //   kill CAPTION [WAIT]                   ends the process that owns the window
 //   kill-all                              ends every process whose image lies outside the Windows folder
 //
@@ -409,6 +413,42 @@ bool CmdAttr(const Args& args, Result& result) {
     return true;
 }
 
+bool CmdRegText(const Args& args, Result& result) {
+    const std::string& path = args[0];
+    HKEY root = nullptr;
+    if (path.compare(0, 5, "HKCU\\") == 0)
+        root = HKEY_CURRENT_USER;
+    else if (path.compare(0, 5, "HKCR\\") == 0)
+        root = HKEY_CLASSES_ROOT;
+    else
+        return result.Fail("not a HKCU\\ or HKCR\\ key: " + path);
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path.c_str() + 5, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return result.Fail("cannot open " + path);
+    const int nameUnits = MultiByteToWideChar(CP_UTF8, 0, args[1].c_str(), -1, nullptr, 0);
+    std::wstring name(static_cast<size_t>(nameUnits > 0 ? nameUnits : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, args[1].c_str(), -1, name.data(), nameUnits);
+    DWORD type = 0;
+    DWORD size = 0;
+    LONG status = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
+    std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+    if (status == ERROR_SUCCESS)
+        status = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        return result.Fail("no value " + args[1] + " in " + path);
+    if (type != REG_SZ)
+        return result.Fail("not REG_SZ: " + args[1]);
+    data.resize(wcsnlen(data.c_str(), size / sizeof(wchar_t)));
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, data.data(), static_cast<int>(data.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, data.data(), static_cast<int>(data.size()), text.data(), bytes, nullptr, nullptr);
+    result.Add("type", "REG_SZ");
+    result.Add("data", text);
+    return true;
+}
+
 bool CmdSetAttr(const Args& args, Result& result) {
     long long value = 0;
     if (!ParseNumber(args[1], 16, &value))
@@ -541,6 +581,7 @@ const Command kCommands[] = {
     {"attr", 1, 1, CmdAttr},
     {"set-attr", 2, 2, CmdSetAttr},
     {"memory", 0, 0, CmdMemory},
+    {"reg-text", 2, 2, CmdRegText},
     {"kill", 1, 2, CmdKill},
     {"kill-all", 0, 0, CmdKillAll},
 };
