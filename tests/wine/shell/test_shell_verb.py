@@ -5,6 +5,7 @@ folder, and a key the program may not write to (key_guard.exe takes the write ac
 import os
 import shutil
 import sys
+import tempfile
 
 import tarvik_wine as tw
 
@@ -102,12 +103,65 @@ def copy_registers_its_own_path(folder_name):
     tw.check_equal(verb_trees(), expected_trees(copy), "verb keys after starting the copy in %r" % folder_name)
 
 
-def verb_opens_a_new_instance(make_target):
-    target = make_target()
+def command_texts():
+    """Both command values read through the wide call (reg.exe shows CJK letters as "?")."""
+    return [tw.probe("reg-text", key, "")["data"] for key in VERB_KEYS if key.endswith(r"\Command")]
+
+
+def cjk_folder(base):
+    """A folder whose path is 130 characters, over 100 of them CJK letters: above 330 bytes of UTF-8.
+    Two folders, as Linux takes no name over 255 bytes."""
+    letters = 128 - len(tw.wine_path(base))
+    folder = os.path.join(base, "程" * (letters // 2), "序" * (letters - letters // 2))
+    os.makedirs(folder)
+    return folder
+
+
+def long_folder(base):
+    """A folder whose path is 280 characters."""
+    folder = base
+    while len(tw.wine_path(folder)) < 280:
+        folder = os.path.join(folder, "l" * min(60, 279 - len(tw.wine_path(folder))))
+    os.makedirs(folder)
+    return folder
+
+
+def copy_registers_its_whole_path(make_folder, length):
+    """A copy started from a folder whose path is `length` characters registers its whole path, in
+    both commands."""
     forget_verbs()
-    start_and_wait(tw.main_program())
+    # Under /tmp, so that the lengths do not depend on where the build lives.
+    base = tempfile.mkdtemp(prefix="tarvik-exe-", dir="/tmp")
+    try:
+        folder = make_folder(base)
+        tw.check_equal(len(tw.wine_path(folder)), length, "length of the copy's folder")
+        copy = shutil.copy(tw.main_program(), os.path.join(folder, "TarvikAttributes.exe"))
+        start_and_wait(copy)
+        command = '"%s" "%%1"' % tw.wine_path(copy)
+        tw.check_equal(command_texts(), [command, command], "the commands registered by the copy")
+        tw.kill_all_programs()
+        if length > 260:
+            # Wine runs no program from a path this long through a command line: say what it does.
+            code, output = tw.run_to_end(tw.program("launch.exe"), "--verb", "TarvikAttributes", tw.wine_path(base))
+            print("the verb with a %d-character program path: exit %d, %s, main windows %d"
+                  % (length, code, output.strip().replace("\n", "; "), len(visible_main_windows())), flush=True)
+        else:
+            # The registered command starts the copy, the only program the command names.
+            target = os.path.join(base, "chosen")
+            os.mkdir(target)
+            verb_opens_a_new_instance(lambda: tw.wine_path(target), register=False)
+    finally:
+        tw.kill_all_programs()
+        tw.remove_tree(base)
+
+
+def verb_opens_a_new_instance(make_target, register=True):
+    target = make_target()
+    if register:
+        forget_verbs()
+        start_and_wait(tw.main_program())
     first = visible_main_windows()
-    tw.check_equal(len(first), 1, "main windows before the verb")
+    tw.check_equal(len(first), 1 if register else 0, "main windows before the verb")
     code, output = tw.run_to_end(tw.program("launch.exe"), "--verb", "TarvikAttributes", target)
     values = dict(tw.parse_lines(output))
     tw.check_equal((code, values.get("ok")), (0, "1"), "launch --verb (output %r)" % output)
@@ -115,9 +169,9 @@ def verb_opens_a_new_instance(make_target):
 
     def two_windows():
         windows = visible_main_windows()
-        return windows if len(windows) == 2 else None
+        return windows if len(windows) == len(first) + 1 else None
 
-    windows = tw.wait_for("a second main window", two_windows, 20)
+    windows = tw.wait_for("a new main window", two_windows, 20)
     tw.check_equal(set(windows) - set(first), {pid}, "the process of the new window (launch told pid %s)" % pid)
 
     # The newest window is on top and active: the caption finds it, and its focus is its path field.
@@ -210,6 +264,8 @@ try:
         tw.case("copy_in_a_folder_with_blanks", copy_registers_its_own_path, "Program Files With Blanks"),
         tw.case("verb_on_a_folder_with_blank", verb_opens_a_new_instance, folder_with_blank),
         tw.case("verb_on_a_drive_root", verb_opens_a_new_instance, lambda: "Z:\\"),
+        tw.case("copy_in_a_130_character_cjk_folder", copy_registers_its_whole_path, cjk_folder, 130),
+        tw.case("copy_in_a_280_character_folder", copy_registers_its_whole_path, long_folder, 280),
         tw.case("unwritable_folder_verb", unwritable_key_stops_the_registration, 0),
         tw.case("unwritable_folder_command", unwritable_key_stops_the_registration, 1),
         tw.case("unwritable_drive_verb", unwritable_key_stops_the_registration, 2),
