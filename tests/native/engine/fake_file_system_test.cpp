@@ -84,8 +84,18 @@ TEST_F(FakeListingTest, ReportsLinksAsReparsePointsAndCountsOpenListings) {
     auto link = fs.FindFirst(R"(C:\Data\link)", kListingMask, &entry);
     ASSERT_TRUE(link);
     EXPECT_EQ(entry.attributes, kAttrDirectory | kAttrReparsePoint);
+    EXPECT_EQ(entry.reparseTag, kTagSymlink);
     EXPECT_EQ(fs.ReadAttributes(R"(C:\Data\link)"), kAttrDirectory | kAttrReparsePoint);
     EXPECT_EQ(fs.ReadAttributes(R"(C:\Data\link\inner.txt)"), kAttrArchive);
+    // A placeholder folder is a reparse point of its own, listed with its tag and holding its entries.
+    fs.AddReparseFolder(R"(C:\Data\cloud)", kTagCloudPlaceholder);
+    BuildTree(fs, R"(C:\Data\cloud\online.txt)");
+    EXPECT_EQ(ListNames(fs, R"(C:\Data\cloud\*.*)"), (std::vector<std::string>{".", "..", "online.txt"}));
+    fs.FindFirst(R"(C:\Data\cloud)", kListingMask, &entry);
+    EXPECT_EQ(entry.attributes, kAttrDirectory | kAttrReparsePoint);
+    EXPECT_EQ(entry.reparseTag, kTagCloudPlaceholder);
+    fs.FindFirst(R"(C:\Data\alpha)", kListingMask, &entry);
+    EXPECT_EQ(entry.reparseTag, 0u);
 
     auto other = fs.FindFirst(R"(C:\Data\*.*)", kListingMask, &entry);
     EXPECT_EQ(fs.OpenListings(), 2);
