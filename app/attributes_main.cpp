@@ -133,8 +133,7 @@ void TfrmAttributesMain::CreateControls() {
     for (const BoxPlace& place : boxes)
         place.box->SetOnClick([this] { faArchiveDClick(); });
 
-    StatusBar1.Create(hwnd_, kIdStatusBar1, "", 0, 239, kWidth, 13);
-    StatusBar1.SetStyle(FlatLabelStyle{nullptr, CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS});
+    StatusBar1.Create(hwnd_, kIdStatusBar1, 0, 239, kWidth, 13);
 
     rxRegistry = std::make_unique<StoredSettings>(registry_, MainWindowProperties(*this));
 }
@@ -365,8 +364,9 @@ void TfrmAttributesMain::ShowStatus(const std::string& text) {
 }
 
 void TfrmAttributesMain::RepaintNow() {
-    // Only the status line has changed; painting it alone keeps a walk of many entries quick.
-    StatusBar1.RepaintNow();
+    // The status line has drawn its new text already, so during a walk this finds nothing or little
+    // left to paint; whatever else is waiting (a part just uncovered) is painted here, every entry.
+    UpdateWindow(hwnd_);
 }
 
 void TfrmAttributesMain::Pump() {

@@ -19,6 +19,7 @@
 #include "look/flat_label.h"
 #include "look/flat_panel.h"
 #include "look/flat_titlebar.h"
+#include "look/status_line.h"
 #include "look/window.h"
 
 namespace tarvik {
@@ -104,7 +105,7 @@ class TfrmAttributesMain : public Window, private CommandWindow, private Setting
     FlatButton BtnRun;
     FlatButton BtnRun2;
     FlatButton BtnJust;
-    FlatLabel StatusBar1;
+    StatusLine StatusBar1;
 
     Win32FileSystem fileSystem_;
     AttributeEngine engine_;

@@ -11,7 +11,7 @@ class WalkWindow {
   public:
     virtual ~WalkWindow() = default;
     virtual void ShowStatus(const std::string& text) = 0;  // the status line's caption
-    virtual void RepaintNow() = 0;                         // paint the status line at once
+    virtual void RepaintNow() = 0;                         // repaint the main window at once (UpdateWindow)
     virtual void Pump() = 0;             // dispatch every waiting message, return when the queue is empty
     virtual void SetIdleCursor() = 0;    // application cursor back to the default
     virtual void ResetRunCaption() = 0;  // the Run button's caption becomes "Run"

@@ -40,9 +40,7 @@ LRESULT FlatLabel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT: {
             // Stored without the class's own painting, then painted here at once, like a label of
-            // the system: the walk changes the status line for every entry, and an invalidation with
-            // its later WM_PAINT round trip would cost more than the drawing itself. The subclass
-            // sees the message in the window's own character set.
+            // the system. The subclass sees the message in the window's own character set.
             const bool unicode = IsWindowUnicode(hwnd_);
             const LRESULT result = unicode ? DefWindowProcW(hwnd_, message, wParam, lParam)
                                            : DefWindowProcA(hwnd_, message, wParam, lParam);

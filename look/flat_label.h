@@ -27,10 +27,6 @@ class FlatLabel : public Control {
         hint_ = hint;
         hintText_ = text;
     }
-    // Paints whatever of the label is still waiting to be painted. A new text is painted as it
-    // arrives already, so the status line shows each path as the walk reaches it.
-    void RepaintNow() { UpdateWindow(hwnd_); }
-
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   protected:

@@ -1,5 +1,6 @@
 """The main window under Wine: argument 1, Run, "just this one", the empty-path message, Cancel,
-Exit during a walk, the Alt+R accelerator, the Tab order, the title-bar drag and the look."""
+Exit and About during a walk, the status line after being covered and moved, the Alt+R accelerator,
+the Tab order, the title-bar drag and the look."""
 
 import os
 import time
@@ -88,6 +89,58 @@ def exit_during_a_walk_ends_the_program():
     tw.check_equal(program.wait(20), 0, "exit code")
     left = still_with(top, HIDDEN)
     assert left > 0, "the walk should have stopped before the end"
+
+
+ABOUT = "About"
+
+
+def status_line_pixels(name):
+    """The status line's inside (the outline left out) as it shows on the screen."""
+    left, top, _, _ = window_rect()
+    shot = tw.screenshot(os.path.join(tw.work_dir("status"), name + ".png"))
+    return [tw.pixel(shot, left + x, top + y) for y in range(240, 251) for x in range(1, 253)]
+
+
+def wait_main_active():
+    tw.probe("gone", ABOUT, 10000)
+    tw.wait_for("the main window active again",
+                lambda: (lambda w: w["enabled"] == "1" and w["active_hwnd"] == w["hwnd"])(tw.probe("window", MAIN)))
+    time.sleep(0.3)  # the exposed parts' paint
+
+
+def about_during_a_walk_and_the_status_line_after_covering_and_moving():
+    top = make_flat_tree(3000)
+    launch('"%s"' % tw.wine_path(top))
+    click(ID_RUN)
+    tw.probe("wait-text", MAIN, ID_RUN, "Cancel", 20000)
+    click(ID_ABOUT)
+    tw.wait_for("the About window over the walk", lambda: tw.probe("window", ABOUT, 10000)["visible"] == "1")
+    # The About window runs inside the walk's pump: the walk waits, its status line reads one entry.
+    walking = text(ID_STATUS)
+    assert walking.startswith("  " + tw.wine_path(top) + "\\"), "status line under the About window: %r" % walking
+    time.sleep(0.5)
+    tw.check_equal(text(ID_STATUS), walking, "status line while the About window is open")
+    tw.xdo("key", "Escape")
+    wait_status(DONE)
+    tw.check_equal(still_with(top, HIDDEN), 0, "files left hidden after the walk went on")
+
+    shown = status_line_pixels("done")
+    assert (0, 0, 0) in shown and (215, 215, 200) in shown, "the status line shows no text: %s" % sorted(set(shown))
+    # Covered by the About window (larger, centred on the same screen) and uncovered again.
+    click(ID_ABOUT)
+    tw.wait_for("the About window", lambda: tw.probe("window", ABOUT, 10000)["visible"] == "1")
+    tw.xdo("key", "Escape")
+    wait_main_active()
+    tw.check_equal(status_line_pixels("uncovered") == shown, True, "status line after being covered and uncovered")
+    # Moved by its title bar.
+    left, top_y, _, _ = window_rect()
+    tw.xdo("mousemove", left + 10, top_y + 5, "mousedown", "1")
+    tw.xdo("mousemove", left + 50, top_y + 45)
+    tw.xdo("mouseup", "1")
+    tw.wait_for("the window to move", lambda: window_rect()[:2] != [left, top_y])
+    time.sleep(0.3)
+    tw.check_equal(status_line_pixels("moved") == shown, True, "status line after the window moved")
+    tw.check_equal(text(ID_STATUS), DONE, "status line text read through WM_GETTEXT")
 
 
 def alt_r_reaches_the_first_button_holding_the_marker():
@@ -183,6 +236,7 @@ tw.run_cases(
     empty_path_shows_the_information_box,
     cancel_stops_a_long_walk_early,
     exit_during_a_walk_ends_the_program,
+    about_during_a_walk_and_the_status_line_after_covering_and_moving,
     alt_r_reaches_the_first_button_holding_the_marker,
     tab_moves_through_the_path_field_and_the_boxes,
     title_bar_drag_moves_the_window,

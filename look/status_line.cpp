@@ -1,0 +1,154 @@
+#include "look/status_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "look/fonts.h"
+#include "look/paint.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr char kEllipsis[] = "...";
+
+// The part of the line's client area that the form's one-pixel outline does not cover. A new text is
+// drawn inside it only, so the outline drawn by WM_PAINT stays as it is.
+RECT InsideOutline(HWND line) {
+    RECT form, client, placed;
+    GetClientRect(GetAncestor(line, GA_ROOT), &form);
+    GetClientRect(line, &client);
+    placed = client;
+    MapWindowPoints(line, GetAncestor(line, GA_ROOT), reinterpret_cast<POINT*>(&placed), 2);
+    RECT inside = client;
+    inside.left = std::max<LONG>(client.left, 1 - placed.left);
+    inside.top = std::max<LONG>(client.top, 1 - placed.top);
+    inside.right = std::min<LONG>(client.right, form.right - 1 - placed.left);
+    inside.bottom = std::min<LONG>(client.bottom, form.bottom - 1 - placed.top);
+    return inside;
+}
+
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+bool StatusLine::Create(HWND parent, int id, int x, int y, int width, int height) {
+    text_.clear();
+    if (!CreateControl("STATIC", 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, "", x, y, width, height, parent, id))
+        return false;
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
+    inside_ = InsideOutline(hwnd_);
+    return true;
+}
+
+void StatusLine::SetText(const std::string& text) {
+    text_ = text;
+    // The common DC of the line, clipped to what is visible of it: a covered or hidden line draws
+    // nothing here and gets its WM_PAINT when it shows again.
+    HDC dc = GetDC(hwnd_);
+    if (!dc) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return;
+    }
+    DrawText(dc);
+    ReleaseDC(hwnd_, dc);
+}
+
+void StatusLine::Paint(HDC dc) {
+    inside_ = InsideOutline(hwnd_);
+    DrawText(dc);
+    DrawOutlineOverChild(hwnd_, dc);
+}
+
+void StatusLine::DrawText(HDC dc) {
+    HGDIOBJ oldFont = SelectObject(dc, fonts::Window());
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, ParentColour(hwnd_));
+    const std::string& shown = Fitted(dc);
+    // One call fills the background and writes the text, so the line never shows an empty state.
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &inside_, shown.data(), static_cast<UINT>(shown.size()), nullptr);
+    SelectObject(dc, oldFont);
+}
+
+const std::string& StatusLine::Fitted(HDC dc) {
+    const int length = static_cast<int>(text_.size());
+    const int width = inside_.right;
+    extents_.resize(text_.size());
+    SIZE size = {0, 0};
+    if (length == 0 || !GetTextExtentExPointA(dc, text_.data(), length, 0, nullptr, extents_.data(), &size) ||
+        size.cx <= width)
+        return text_;
+    SIZE ellipsis = {0, 0};
+    GetTextExtentPoint32A(dc, kEllipsis, static_cast<int>(std::strlen(kEllipsis)), &ellipsis);
+    // The last component stays whole (with its backslash); the front keeps as much as still fits.
+    const size_t slash = text_.find_last_of('\\');
+    const size_t tailStart = slash == std::string::npos || slash == 0 ? text_.size() : slash;
+    const int tailWidth = size.cx - (tailStart > 0 ? extents_[tailStart - 1] : 0);
+    const int room = width - ellipsis.cx - tailWidth;
+    size_t front = 0;
+    while (front < tailStart && extents_[front] <= room)
+        ++front;
+    while (front > 0 && front < text_.size() && IsContinuationByte(text_[front]))
+        --front;  // never cut a character in two
+    fitted_.assign(text_, 0, front);
+    fitted_ += kEllipsis;
+    fitted_.append(text_, tailStart, std::string::npos);
+    return fitted_;
+}
+
+LRESULT StatusLine::AnswerGetText(WPARAM size, LPARAM buffer) const {
+    if (size == 0 || buffer == 0)
+        return 0;
+    if (IsWindowUnicode(hwnd_)) {
+        std::vector<wchar_t> all(static_cast<size_t>(AnswerGetTextLength()));
+        MultiByteToWideChar(CP_ACP, 0, text_.data(), static_cast<int>(text_.size()), all.data(),
+                            static_cast<int>(all.size()));
+        const size_t copied = std::min(all.size(), static_cast<size_t>(size) - 1);
+        auto* wide = reinterpret_cast<wchar_t*>(buffer);
+        std::memcpy(wide, all.data(), copied * sizeof(wchar_t));
+        wide[copied] = L'\0';
+        return static_cast<LRESULT>(copied);
+    }
+    auto* narrow = reinterpret_cast<char*>(buffer);
+    const size_t copied = std::min(text_.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(narrow, text_.data(), copied);
+    narrow[copied] = '\0';
+    return static_cast<LRESULT>(copied);
+}
+
+LRESULT StatusLine::AnswerGetTextLength() const {
+    if (IsWindowUnicode(hwnd_))
+        return MultiByteToWideChar(CP_ACP, 0, text_.data(), static_cast<int>(text_.size()), nullptr, 0);
+    return static_cast<LRESULT>(text_.size());
+}
+
+LRESULT StatusLine::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SETTEXT: {
+            // The subclass sees the message in the window's own character set.
+            if (!lParam) {
+                SetText("");
+            } else if (IsWindowUnicode(hwnd_)) {
+                const auto* wide = reinterpret_cast<const wchar_t*>(lParam);
+                const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+                std::string text(bytes > 0 ? static_cast<size_t>(bytes) : 1, '\0');
+                WideCharToMultiByte(CP_ACP, 0, wide, -1, text.data(), bytes, nullptr, nullptr);
+                text.pop_back();  // the terminating NUL
+                SetText(text);
+            } else {
+                SetText(reinterpret_cast<const char*>(lParam));
+            }
+            return TRUE;
+        }
+        case WM_GETTEXT:
+            return AnswerGetText(wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return AnswerGetTextLength();
+        default:
+            return Default(message, wParam, lParam);
+    }
+}
+
+}  // namespace tarvik

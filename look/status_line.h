@@ -1,0 +1,42 @@
+#pragma once
+// The status line at the bottom of a form. A walk gives it a new text for every entry, so a new text
+// must cost little: the object keeps the text itself and draws it at once on the line's own DC, with no
+// message round trip, no window text stored by the system and nothing left for a later WM_PAINT. It is
+// still a real STATIC, and answers WM_GETTEXT and WM_GETTEXTLENGTH from the kept text, so screen
+// readers and UI automation read what it shows; WM_PAINT (after it was covered or moved) draws the same.
+// https://learn.microsoft.com/windows/win32/winmsg/wm-gettext
+
+#include <string>
+#include <vector>
+
+#include "look/control.h"
+
+namespace tarvik {
+
+class StatusLine : public Control {
+  public:
+    bool Create(HWND parent, int id, int x, int y, int width, int height);
+    // Keeps `text` and draws it now. Hides Control::SetText, whose WM_SETTEXT ends here too, only later.
+    void SetText(const std::string& text);
+    const std::string& Text() const { return text_; }
+
+  protected:
+    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PaintsItself() const override { return true; }
+    void Paint(HDC dc) override;
+
+  private:
+    void DrawText(HDC dc);
+    // The text as it fits the line: a path too long keeps its last component and loses the middle,
+    // as DT_PATH_ELLIPSIS would show it, measured in one call.
+    const std::string& Fitted(HDC dc);
+    LRESULT AnswerGetText(WPARAM size, LPARAM buffer) const;
+    LRESULT AnswerGetTextLength() const;
+
+    std::string text_;
+    RECT inside_ = {};  // the client area less the form's outline where the line lies on the form's edge
+    std::string fitted_;
+    std::vector<int> extents_;
+};
+
+}  // namespace tarvik
