@@ -3,6 +3,7 @@ add_executable(TarvikAttributes WIN32
     main.cpp
     attributes_main.cpp
     browse_folder_dialog.cpp
+    quiet_terminate.cpp
 )
 target_compile_options(TarvikAttributes PRIVATE ${TARVIK_WARNINGS})
 target_link_libraries(TarvikAttributes PRIVATE
