@@ -80,13 +80,16 @@ const std::string& StatusLine::Fitted(HDC dc) {
     if (length == 0 || !GetTextExtentExPointA(dc, text_.data(), length, 0, nullptr, extents_.data(), &size) ||
         size.cx <= width)
         return text_;
-    SIZE ellipsis = {0, 0};
-    GetTextExtentPoint32A(dc, kEllipsis, static_cast<int>(std::strlen(kEllipsis)), &ellipsis);
+    if (ellipsisWidth_ < 0) {
+        SIZE ellipsis = {0, 0};
+        GetTextExtentPoint32A(dc, kEllipsis, static_cast<int>(std::strlen(kEllipsis)), &ellipsis);
+        ellipsisWidth_ = ellipsis.cx;
+    }
     // The last component stays whole (with its backslash); the front keeps as much as still fits.
     const size_t slash = text_.find_last_of('\\');
     const size_t tailStart = slash == std::string::npos || slash == 0 ? text_.size() : slash;
     const int tailWidth = size.cx - (tailStart > 0 ? extents_[tailStart - 1] : 0);
-    const int room = width - ellipsis.cx - tailWidth;
+    const int room = width - ellipsisWidth_ - tailWidth;
     size_t front = 0;
     while (front < tailStart && extents_[front] <= room)
         ++front;

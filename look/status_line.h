@@ -37,6 +37,7 @@ class StatusLine : public Control {
     RECT inside_ = {};  // the client area less the form's outline where the line lies on the form's edge
     std::string fitted_;
     std::vector<int> extents_;
+    int ellipsisWidth_ = -1;  // measured once: the font never changes
 };
 
 }  // namespace tarvik
