@@ -6,7 +6,7 @@ Run through scripts/bench, which builds what is missing and passes the folders o
 
 WIN64_DIR holds TarvikAttributes.exe and testbin/probe.exe (x86_64; testbin/engine_runner.exe adds a row
 that splits Run into the engine's time and the window's), WIN32_DIR the shipped 32-bit
-TarvikAttributes.exe (only its stripped size is measured), YARDSTICK_DIR least_tool.exe and
+TarvikAttributes.exe (only its size is measured, and whether it is stripped), YARDSTICK_DIR least_tool.exe and
 minimal_window.exe. BENCH_RUNS (default 3) sets how often each timing is taken, BENCH_ENTRIES (default
 20000) the size of the tree. Everything happens in one Wine prefix on one Xvfb display, made for this
 run in a temporary folder and removed afterwards.
@@ -262,10 +262,12 @@ def time_start_up(display, exe, caption, *args):
 
 # ---- the report -----------------------------------------------------------------------------------
 
-def stripped_size(win32_exe, scratch):
-    stripped = os.path.join(scratch, "TarvikAttributes-stripped.exe")
-    subprocess.run(["i686-w64-mingw32-strip", "-o", stripped, win32_exe], check=True)
-    return os.path.getsize(win32_exe), os.path.getsize(stripped)
+def exe_size(win32_exe):
+    """The shipped exe's size as built, and whether it still carries symbols or debug sections."""
+    listing = subprocess.run(["i686-w64-mingw32-objdump", "-h", win32_exe], check=True, capture_output=True,
+                             text=True).stdout
+    symbols = subprocess.run(["i686-w64-mingw32-nm", win32_exe], capture_output=True, text=True).stdout.strip()
+    return os.path.getsize(win32_exe), ".debug_" in listing or bool(symbols)
 
 
 def seconds_text(values, digits=2):
@@ -279,7 +281,26 @@ def median(values):
 NAME = "%-60s"
 
 
-def report(entries, runs, timings, start_up, memory, sizes):
+def paired_ratios(numerators, denominators):
+    """Each round's ratio of two timings taken next to each other, so a slow phase of the machine,
+    which slows both alike, cancels out."""
+    return [n / d for n, d in zip(numerators, denominators)]
+
+
+def verdict(value, limit):
+    return "target at most %.2f: %s" % (limit, "met" if value <= limit else "NOT met")
+
+
+# Targets: a Run costs at most this much more than the least work, and no more than attrib.exe; a start
+# and an idle window cost at most this much more than the least window.
+RUN_VS_LEAST = 1.5
+RUN_VS_ATTRIB = 1.0
+START_VS_MINIMAL = 1.2
+IDLE_MEMORY_VS_MINIMAL = 1.1
+SIZE_LIMIT = 300 * 1024
+
+
+def report(entries, runs, timings, start_up, memory, exe):
     folders, files = entries
     total = folders + files + 1
     program, least, attrib, engine = (timings[k] for k in ("program", "least", "attrib", "engine"))
@@ -287,9 +308,11 @@ def report(entries, runs, timings, start_up, memory, sizes):
     print()
     print(line)
     print("TarvikAttributes under Wine: a tree of %d entries below the top folder (%d folders, %d hidden files); "
-          "%d run%s each" % (folders + files, folders, files, runs, "" if runs == 1 else "s"))
+          "%d paired round%s on %d cores, load average %.1f at the end" % (folders + files, folders, files, runs,
+                                                                       "" if runs == 1 else "s", os.cpu_count() or 0,
+                                                                       os.getloadavg()[0]))
     print(line)
-    print((NAME + " %9s %10s   %s") % ("timing", "median", "per entry", "each run (s)"))
+    print((NAME + " %9s %10s   %s") % ("timing", "median", "per entry", "each round (s)"))
     rows = [
         ("(1) TarvikAttributes Run: click to completion text", program),
         ("(2) least_tool (list + SetFileAttributesA), whole process", least),
@@ -300,32 +323,44 @@ def report(entries, runs, timings, start_up, memory, sizes):
     for name, values in rows:
         print((NAME + " %8.2fs %8.3fms   %s") % (name, median(values), median(values) * 1000 / total,
                                                  seconds_text(values)))
-    ratio12 = median(program) / median(least)
-    verdict = "met" if ratio12 <= 2.0 else "NOT met"
-    print((NAME + " %9.2f   target at most 2.0: %s") % ("ratio (1)/(2)", ratio12, verdict))
-    print((NAME + " %9.2f") % ("ratio (1)/(3)", median(program) / median(attrib)))
+    for name, others, limit in (("ratio (1)/(2), median of the rounds' ratios", least, RUN_VS_LEAST),
+                                ("ratio (1)/(3), median of the rounds' ratios", attrib, RUN_VS_ATTRIB)):
+        ratios = paired_ratios(program, others)
+        print((NAME + " %9.2f   %s   (%s)") % (name, median(ratios), verdict(median(ratios), limit),
+                                              seconds_text(ratios)))
     if engine:
-        outside = median(program) - median(engine)
+        shares = [p - e for p, e in zip(program, engine)]
         print((NAME + " %8.2fs %8.3fms")
-              % ("    (1) less the engine: the window's share", outside, outside * 1000 / total))
+              % ("    (1) less the engine: the window's share", median(shares), median(shares) * 1000 / total))
     print(line)
-    print((NAME + " %9s   %s") % ("start-up: process start to mapped window", "median", "each run (s)"))
+    (main_name, main_start), (minimal_name, minimal_start) = start_up
+    print((NAME + " %9s   %s") % ("start-up: process start to mapped window", "median", "each round (s)"))
     for name, values in start_up:
         print((NAME + " %8.3fs   %s") % (name, median(values), seconds_text(values, 3)))
+    ratios = paired_ratios(main_start, minimal_start)
+    print((NAME + " %9.2f   %s   (%s)") % ("ratio %s / %s" % (main_name, minimal_name), median(ratios),
+                                          verdict(median(ratios), START_VS_MINIMAL), seconds_text(ratios)))
     print(line)
     print((NAME + " %9s") % ("peak resident memory (VmHWM, Wine's own share included)", "MiB"))
     for name, kib in memory:
         print((NAME + " %9.1f") % (name, kib / 1024))
+    idle, minimal = memory[0][1], memory[2][1]
+    print((NAME + " %9.2f   %s") % ("ratio idle TarvikAttributes.exe / minimal_window.exe", idle / minimal,
+                                    verdict(idle / minimal, IDLE_MEMORY_VS_MINIMAL)))
     print(line)
-    built, stripped = sizes
-    print((NAME + " %9d bytes (%.1f KiB; %d before stripping)")
-          % ("32-bit TarvikAttributes.exe, stripped", stripped, stripped / 1024, built))
+    size, carries_symbols = exe
+    print((NAME + " %9d bytes (%.1f KiB), %s; %s")
+          % ("32-bit TarvikAttributes.exe as built", size, size / 1024,
+             "NOT stripped" if carries_symbols else "stripped",
+             "at most %d KiB: %s" % (SIZE_LIMIT // 1024, "met" if size <= SIZE_LIMIT else "NOT met")))
     print(line)
     print("(1) runs from just before xdotool clicks Run until a probe that reads the status line (WM_GETTEXT) every "
           "%d ms\nhas read the completion text and exited; nothing is subtracted. (2) and (3) run from process start "
           "to exit,\nWine's process start-up included. Start-up runs from process start until the X server has the "
-          "window mapped,\nlooked at every %.0f ms plus the 1-3 ms a look takes. Medians; "
-          "the machine's other load shows in the spread." % (PROBE_POLL_MS, VISIBLE_POLL_S * 1000))
+          "window mapped,\nlooked at every %.0f ms plus the 1-3 ms a look takes. Each round times every program "
+          "once, one after\nthe other; ratios are taken within a round and their median reported, so load that "
+          "slows all alike cancels out.\nA window's calls wait on the wineserver and the X server, and suffer "
+          "more from a crowded machine than\nfile calls do: compare ratios measured at a low load average." % (PROBE_POLL_MS, VISIBLE_POLL_S * 1000))
 
 
 def main(argv):
@@ -385,7 +420,7 @@ def main(argv):
                [("TarvikAttributes.exe, idle after start-up", median(main_peaks)),
                 ("TarvikAttributes.exe, after a Run over the tree", median(run_peaks)),
                 ("minimal_window.exe, idle after start-up", median(minimal_peaks))],
-               stripped_size(win32_exe, scratch))
+               exe_size(win32_exe))
         return 0
     except (BenchError, AssertionError, tw.WineTestError, OSError, subprocess.SubprocessError) as e:
         print("bench: FAILED: %s" % e, file=sys.stderr, flush=True)
