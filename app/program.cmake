@@ -4,6 +4,7 @@ add_executable(TarvikAttributes WIN32
     attributes_main.cpp
     browse_folder_dialog.cpp
     quiet_terminate.cpp
+    library_string_members.cpp
 )
 target_compile_options(TarvikAttributes PRIVATE ${TARVIK_WARNINGS})
 target_link_libraries(TarvikAttributes PRIVATE
