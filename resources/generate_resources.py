@@ -376,10 +376,11 @@ LOGO_LAYOUTS = {
               tiles=(21, 128, 50, 60, 5), font=LETTERS_5X7, letter_scale=6, tile_radius=5.0),
 }
 
-# The icon holds every size Windows asks for (lists, title bars, Explorer's views); the largest goes
-# in PNG form, as Windows expects of a 256-pixel picture.
+# The icon holds every size Windows asks for (lists, title bars, Explorer's views). The largest goes
+# in PNG form, as Windows expects of a 256-pixel picture; the 64-pixel one too, which Windows reads
+# since Vista and which as PNG takes about a twentieth of its 16,936 bytes as a DIB.
 ICON_SIZES = (16, 20, 24, 32, 48, 64, 256)
-PNG_ICON_SIZE = 256
+PNG_ICON_SIZES = (64, 256)
 
 
 def draw_logo(size):
@@ -496,8 +497,8 @@ def png_image(rows):
 
 def icon_file(images, kind=1, hotspots=None):
     """ICO (kind 1) or CUR (kind 2) holding the given RGBA pictures; cursors keep their hot spot in the entry.
-    A picture of PNG_ICON_SIZE pixels is stored as PNG, the others as DIBs."""
-    blobs = [png_image(rows) if len(rows) == PNG_ICON_SIZE else icon_image(rows) for rows in images]
+    A picture of one of PNG_ICON_SIZES is stored as PNG, the others as DIBs."""
+    blobs = [png_image(rows) if len(rows) in PNG_ICON_SIZES else icon_image(rows) for rows in images]
     out = struct.pack("<HHH", 0, kind, len(blobs))
     offset = 6 + 16 * len(blobs)
     for n, (rows, blob) in enumerate(zip(images, blobs)):

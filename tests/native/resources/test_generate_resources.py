@@ -163,7 +163,7 @@ class GeneratedResources(unittest.TestCase):
                 fringe = [p for p in drawn if p[0] > 180 and p[1] < 120 and p[2] > 180]
                 self.assertEqual(fringe, [])
 
-    def test_icon_holds_every_size_windows_asks_for_the_largest_as_png(self):
+    def test_icon_holds_every_size_windows_asks_for_the_two_largest_as_png(self):
         data = self.files["TarvikAttributes.ico"]
         reserved, kind, entries = icon_directory(data)
         self.assertEqual((reserved, kind), (0, 1))
@@ -178,9 +178,9 @@ class GeneratedResources(unittest.TestCase):
                 self.assertGreaterEqual(offset, end_of_directory)
                 self.assertLessEqual(offset + length, len(data))
                 blob = data[offset:offset + length]
-                if width == 256:
+                if width in (64, 256):
                     rows = png_rows(blob)
-                    self.assertEqual((len(rows), len(rows[0])), (256, 256 * 4))
+                    self.assertEqual((len(rows), len(rows[0])), (width, width * 4))
                     alphas = rows_alpha(rows)
                     opaque = sum(1 for a in alphas if a == 255)
                     self.assertGreater(opaque, 0.4 * len(alphas))
