@@ -59,8 +59,9 @@ def wait_for(what, test, timeout=10.0, interval=0.05):
 def _wine_loader():
     """The 64-bit Wine loader.
 
-    Debian's ``wine`` wrapper picks wine32 whenever it is installed, and this machine cannot run
-    32-bit code, so the 64-bit loader is named directly when it can be found.
+    Debian's ``wine`` wrapper picks wine32 whenever it is installed, and some machines cannot run
+    32-bit code, so the 64-bit loader is named directly when it can be found; it hands a 32-bit
+    program on to the 32-bit loader beside it where wine32 is installed.
     """
     for candidate in (shutil.which("wine64"), "/usr/lib/wine/wine64", "/usr/lib64/wine/wine64"):
         if candidate and os.access(candidate, os.X_OK):
@@ -500,6 +501,29 @@ def reg_delete(key, name=None):
 
 # ---- the test runner ------------------------------------------------------------------------------
 
+# The exit code of a test that did not run; harness.cmake gives it to CTest as SKIP_RETURN_CODE.
+SKIPPED = 77
+
+
+def why_32bit_cannot_run():
+    """None where Wine can run 32-bit programs, else the reason in one line.
+
+    Asked of the machine, not of a 32-bit program: under wine64 alone such a program does nothing
+    and still exits 0, so only the kernel (scripts/runs-32bit) and the 32-bit Wine loader beside the
+    64-bit one can tell. Where both are there, the tests run, and a 32-bit program that does not
+    work fails them."""
+    check = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts", "runs-32bit")
+    if not os.access(check, os.X_OK):
+        raise WineTestError("%s is missing" % check)
+    done = subprocess.run([check], stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    if done.returncode != 0:
+        return done.stdout.decode(errors="replace").strip() or "this machine cannot run 32-bit code"
+    loader = os.path.join(os.path.dirname(os.path.realpath(_wine_loader())), "wine")
+    if not os.access(loader, os.X_OK):
+        return "wine32 is not installed (no 32-bit Wine loader at %s); scripts/setup installs it" % loader
+    return None
+
+
 def check_equal(actual, expected, what):
     if actual != expected:
         raise AssertionError("%s:\n  expected %r\n  observed %r" % (what, expected, actual))
@@ -515,7 +539,14 @@ def case(name, function, *args):
 
 def run_cases(*cases):
     """Runs each case (a plain function) in turn, printing its name and outcome, ending every
-    Windows program after each one whatever happened. Exits with 0 when all passed, else 1."""
+    Windows program after each one whatever happened. Exits with 0 when all passed, else 1; a run
+    against the 32-bit build where 32-bit programs cannot run exits with SKIPPED instead."""
+    reason = why_32bit_cannot_run() if os.environ.get("TARVIK_WINE_BITS") == "32" else None
+    if reason:
+        print("SKIPPED (32-bit build): %s" % reason, flush=True)
+        sys.exit(SKIPPED)
+    if os.environ.get("TARVIK_WIN64_DIR"):
+        print("programs of %s" % win64_dir(), flush=True)
     failed = []
     for case in cases:
         name = case.__name__
@@ -729,9 +760,15 @@ def cleanup(env_dir):
 
 
 def _main(argv):
+    if argv[1:] == ["32bit-summary"]:
+        # For scripts/test, ahead of the CTest run: CTest lists skipped tests but not why they were skipped.
+        reason = why_32bit_cannot_run()
+        print("32-bit program tests (wine_*_win32): %s" % ("run" if reason is None else "skipped: " + reason))
+        return 0
     verbs = {"setup": setup, "cleanup": cleanup, "fonts": install_wine_fonts}
     if len(argv) != 3 or argv[1] not in verbs:
-        print("usage: tarvik_wine.py setup|cleanup ENV_DIR, or tarvik_wine.py fonts WINEPREFIX", file=sys.stderr)
+        print("usage: tarvik_wine.py setup|cleanup ENV_DIR, tarvik_wine.py fonts WINEPREFIX, or "
+              "tarvik_wine.py 32bit-summary", file=sys.stderr)
         return 2
     try:
         verbs[argv[1]](argv[2])
