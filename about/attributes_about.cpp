@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "about/about_control_ids.h"
 #include "about/about_texts.h"
-#include "app/control_ids.h"
 #include "look/application.h"
 #include "look/click_sound.h"
 #include "look/colours.h"

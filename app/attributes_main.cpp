@@ -374,7 +374,7 @@ void TfrmAttributesMain::Pump() {
 }
 
 void TfrmAttributesMain::ResetRunCaption() {
-    BtnRun.SetText("Run");
+    BtnRun.SetText(kRunCaption);
 }
 
 // SettingsWindow

@@ -2,6 +2,7 @@
 
 #include "look/control.h"
 #include "look/error_box.h"
+#include "resources/resource_ids.h"
 
 namespace tarvik {
 
@@ -34,7 +35,7 @@ bool Window::CreateWindowOf(const char* className,
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+        wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAINICON));
         wc.lpszClassName = className;
         if (!RegisterClassExA(&wc))
             return false;
