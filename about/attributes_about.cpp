@@ -8,6 +8,7 @@
 #include "about/about_control_ids.h"
 #include "about/about_texts.h"
 #include "look/application.h"
+#include "look/centring.h"
 #include "look/click_sound.h"
 #include "look/colours.h"
 #include "look/control.h"
@@ -16,7 +17,6 @@
 #include "look/flat_hint.h"
 #include "look/flat_label.h"
 #include "look/flat_panel.h"
-#include "look/flat_titlebar.h"
 #include "look/fonts.h"
 #include "look/glyph.h"
 #include "look/paint.h"
@@ -30,7 +30,6 @@ constexpr char kClassName[] = "TfrmAttributesAbout";
 constexpr char kCaption[] = "About";
 constexpr int kWidth = 350;
 constexpr int kHeight = 345;
-constexpr int kTitlebarHeight = 19;
 // Label7 grows to the left from here, whatever the size of the memory.
 constexpr int kMemoryRight = 335;
 
@@ -56,15 +55,16 @@ HFONT CrossFont() {
 // line is not cut off. With `right` the label keeps that right edge, else its left one.
 void FitToText(HWND window, FlatLabel& label, HFONT font, int right = -1) {
     const std::string text = label.Text();
-    HDC dc = GetDC(label.Hwnd());
-    if (!dc)
-        return;  // the label keeps its design size
-    HGDIOBJ oldFont = SelectObject(dc, font ? font : fonts::Window());
     RECT measured = {0, 0, 0, 0};
-    const int height = DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured,
-                                 DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
-    ReleaseDC(label.Hwnd(), dc);
+    int height = 0;
+    {
+        ScopedGetDC dc(label.Hwnd());
+        if (!dc.Get())
+            return;  // the label keeps its design size
+        ScopedSelect selected(dc.Get(), font ? font : fonts::Window());
+        height = DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured,
+                           DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    }
     if (height == 0)
         return;
     RECT rect;
@@ -101,7 +101,7 @@ class ClickSound {
 class TransparentPicture : public Control {
   public:
     bool Create(HWND parent, int id, const char* resourceName, int x, int y, int width, int height) {
-        if (!CreateControl("STATIC", 0, WS_VISIBLE | SS_LEFT, "", x, y, width, height, parent, id))
+        if (!CreateControl({"STATIC", 0, WS_VISIBLE | SS_LEFT, "", x, y, width, height, parent, id}))
             return false;
         // Without its bitmap the picture stays empty, which is no reason to refuse the window.
         bitmap_ = LoadGlyph(resourceName);
@@ -113,7 +113,7 @@ class TransparentPicture : public Control {
     }
 
   protected:
-    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_PAINT: {
                 PAINTSTRUCT ps;
@@ -141,7 +141,6 @@ class TransparentPicture : public Control {
 
 // The window's components, in its order.
 struct TfrmAttributesAbout::Parts {
-    FlatTitlebar FlatTitlebar1;
     FlatHint FlatHint1;
     ClickSound FlatSound1;
     TransparentPicture Image1;
@@ -175,12 +174,10 @@ TfrmAttributesAbout::~TfrmAttributesAbout() {
 
 bool TfrmAttributesAbout::Create(HWND owner) {
     owner_ = owner;
-    if (!CreateWindowOf(kClassName, WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN, kCaption, 0, 0, kWidth, kHeight,
-                        owner, nullptr))
+    if (!CreateForm(
+            {kClassName, WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN, kCaption, 0, 0, kWidth, kHeight, owner},
+            kIdAboutTitlebar))
         return false;
-    CreateControls();
-    // An error in FormCreate is shown; the window is still made and usable.
-    GuardedCall([this] { FormCreate(); });
     // After FormCreate, which puts our own hand into the application's cursor slot.
     parts_->Label5.SetOnClick([this] { Label5Click(); }, Application::Instance().HandCursor());
     return true;
@@ -188,10 +185,10 @@ bool TfrmAttributesAbout::Create(HWND owner) {
 
 void TfrmAttributesAbout::CreateControls() {
     Parts& p = *parts_;
-    bool made = p.FlatTitlebar1.Create(hwnd_, kIdAboutTitlebar, kCaption, kWidth, kTitlebarHeight);
+    bool made = Titlebar().Hwnd() != nullptr;
 
     // Inside the title bar, so a press on it is the button's and never starts a drag of the window.
-    made = made && p.BtnSysClose.Create(p.FlatTitlebar1.Hwnd(), kIdAboutBtnSysClose, "r", 332, 1, 17, 17);
+    made = made && p.BtnSysClose.Create(Titlebar().Hwnd(), kIdAboutBtnSysClose, "r", 332, 1, 17, 17);
     FlatButtonColours cross;
     cross.face = colours::kBlack;
     cross.faceFocused = colours::kBlack;
@@ -253,7 +250,8 @@ void TfrmAttributesAbout::CreateControls() {
 void TfrmAttributesAbout::ShowModal(HWND owner) {
     if (hwnd_ || !Create(owner))
         throw std::runtime_error("The About window could not be created");
-    CentreOnOwnersMonitor();
+    // On the owner's monitor; a window larger than it keeps its top-left corner on it.
+    CentreWindow(hwnd_, MonitorArea(owner_ ? owner_ : hwnd_), true);
     closed_ = false;
 
     TfrmAttributesAbout* const previousTarget = keyTarget;
@@ -283,28 +281,8 @@ void TfrmAttributesAbout::ShowModal(HWND owner) {
         }
     });
 
-    ShowWindow(hwnd_, SW_SHOW);
-    SetForegroundWindow(hwnd_);
-    SetActiveWindow(hwnd_);
-    UpdateWindow(hwnd_);
+    ShowActive();
     Application::Instance().RunModalLoop(closed_);
-}
-
-void TfrmAttributesAbout::CentreOnOwnersMonitor() {
-    RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    MONITORINFO info = {};
-    info.cbSize = sizeof(info);
-    const HMONITOR monitor = MonitorFromWindow(owner_ ? owner_ : hwnd_, MONITOR_DEFAULTTOPRIMARY);
-    // Should the monitor not be known, the primary screen above serves.
-    if (monitor && GetMonitorInfoA(monitor, &info))
-        area = info.rcMonitor;
-    int x = (area.right - area.left - kWidth) / 2;
-    int y = (area.bottom - area.top - kHeight) / 2;
-    if (x < 0)
-        x = 0;
-    if (y < 0)
-        y = 0;
-    SetWindowPos(hwnd_, nullptr, area.left + x, area.top + y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TfrmAttributesAbout::FormCreate() {
@@ -313,8 +291,7 @@ void TfrmAttributesAbout::FormCreate() {
     // system's hand.
     Application::Instance().SetHandCursor(hand);
     parts_->Panel2.SetColours(FlatPanelColours{false, colours::kWindow, colours::kEdge, colours::kWhite});
-    SetFormColour(hwnd_, colours::kWindow);
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    SetColour(colours::kWindow);
     ShowMemoryStatus();
 }
 
@@ -329,16 +306,10 @@ void TfrmAttributesAbout::ShowMemoryStatus() {
 
 void TfrmAttributesAbout::FormActivate() {
     parts_->BtnSysClose.SetFontColour(colours::kWhite);
-    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void TfrmAttributesAbout::FormDeactivate() {
     parts_->BtnSysClose.SetFontColour(colours::kCaptionInactive);
-    InvalidateRect(hwnd_, nullptr, FALSE);
-}
-
-void TfrmAttributesAbout::FormPaint(HDC dc) {
-    DrawOutline(dc, kWidth, kHeight);
 }
 
 void TfrmAttributesAbout::Label5Click() {
@@ -373,54 +344,18 @@ LRESULT CALLBACK TfrmAttributesAbout::KeyboardHook(int code, WPARAM wParam, LPAR
 
 LRESULT TfrmAttributesAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_ACTIVATE: {
-            // The title bar sees it first; the message then goes no further.
-            parts_->FlatTitlebar1.WatchActivate(wParam);
-            const WORD state = LOWORD(wParam);
-            if (state == WA_INACTIVE) {
-                FormDeactivate();
-            } else if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
-                FormActivate();
-                // Nothing here is a tab stop, so the window itself takes the focus, as a form without focusable
-                // controls does; keys such as Alt+F4 then reach it.
-                const HWND focus = GetFocus();
-                if (focus != hwnd_ && !IsChild(hwnd_, focus))
-                    SetFocus(hwnd_);
-            }
-            return 0;
-        }
-        case WM_ERASEBKGND: {
-            RECT client;
-            GetClientRect(hwnd_, &client);
-            FillSolid(reinterpret_cast<HDC>(wParam), client, ParentColour(hwnd_));
-            return TRUE;
-        }
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
-            if (ps.fErase)
-                FillSolid(dc, ps.rcPaint, ParentColour(hwnd_));
-            FormPaint(dc);
-            EndPaint(hwnd_, &ps);
-            return 0;
-        }
-        case WM_SETCURSOR:
-            if (Application::Instance().ApplyCursor())
-                return TRUE;
-            break;
         case WM_CLOSE:
             // Alt+F4 and the like end the modal run; the object's owner destroys the window.
             Close();
             return 0;
         case WM_DESTROY:
-            ForgetFormColour(hwnd_);
             // Destroyed from outside while shown: the modal run must not wait for it.
             Close();
             break;
         default:
             break;
     }
-    return Default(message, wParam, lParam);
+    return FlatForm::HandleMessage(message, wParam, lParam);
 }
 
 }  // namespace tarvik

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "look/window.h"
+#include "look/flat_form.h"
 
 namespace tarvik {
 
-class TfrmAttributesAbout : public Window {
+class TfrmAttributesAbout : public FlatForm {
   public:
     TfrmAttributesAbout();
     ~TfrmAttributesAbout() override;
@@ -20,10 +20,9 @@ class TfrmAttributesAbout : public Window {
     void ShowModal(HWND owner);
 
     // Handlers.
-    void FormCreate();
-    void FormActivate();
-    void FormDeactivate();
-    void FormPaint(HDC dc);
+    void FormCreate() override;
+    void FormActivate() override;
+    void FormDeactivate() override;
     void Label5Click();
     void BtnCloseClick();
     void FormKeyDown(WPARAM key);
@@ -36,8 +35,7 @@ class TfrmAttributesAbout : public Window {
     struct Parts;
 
     bool Create(HWND owner);
-    void CreateControls();
-    void CentreOnOwnersMonitor();
+    void CreateControls() override;
     void Close() { closed_ = true; }
     // Keys reach the window before the focused control through a keyboard hook of this thread.
     static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);

@@ -7,12 +7,12 @@
 #include "app/control_ids.h"
 #include "app/shell_verb.h"
 #include "look/application.h"
+#include "look/centring.h"
 #include "look/click_sound.h"
 #include "look/colours.h"
 #include "look/error_box.h"
 #include "look/fonts.h"
 #include "look/message_box.h"
-#include "look/paint.h"
 #include "resources/resource_ids.h"
 
 namespace tarvik {
@@ -22,7 +22,6 @@ constexpr char kClassName[] = "TfrmAttributesMain";
 constexpr char kCaption[] = "TarvikAttributes";
 constexpr int kWidth = 254;
 constexpr int kHeight = 252;
-constexpr int kTitlebarHeight = 19;
 }  // namespace
 
 // A button as the run command sees it.
@@ -37,26 +36,17 @@ class TfrmAttributesMain::RunButton : public CommandButton {
     FlatButton& button_;
 };
 
-TfrmAttributesMain::TfrmAttributesMain() : engine_(fileSystem_, *this), colour_(GetSysColor(COLOR_BTNFACE)) {}
+TfrmAttributesMain::TfrmAttributesMain() : engine_(fileSystem_, *this) {}
 
 TfrmAttributesMain::~TfrmAttributesMain() = default;
 
 bool TfrmAttributesMain::Create() {
-    Application& app = Application::Instance();
-    if (!CreateWindowOf(kClassName, WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX,
-                        kCaption, 0, 0, kWidth, kHeight, nullptr, nullptr))
-        return false;
-    SetFormColour(hwnd_, colour_);
-    CreateControls();
-    app.SetPreTranslate(&TfrmAttributesMain::PreTranslate, this);
-    // An error in FormCreate is shown; the window is still made and usable.
-    GuardedCall([this] { FormCreate(); });
-    return true;
+    return CreateForm({kClassName, WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX,
+                       kCaption, 0, 0, kWidth, kHeight},
+                      kIdTitlebar);
 }
 
 void TfrmAttributesMain::CreateControls() {
-    FlatTitlebar1.Create(hwnd_, kIdTitlebar, kCaption, kWidth, kTitlebarHeight);
-
     // Buttons in this order: the accelerator keys search them so.
     BtnClose.Create(hwnd_, kIdBtnClose, "", 207, 21, 41, 41);
     BtnClose.SetGlyph(IDB_GLYPH_CLOSE);
@@ -136,12 +126,7 @@ void TfrmAttributesMain::CreateControls() {
     StatusBar1.Create(hwnd_, kIdStatusBar1, 0, 239, kWidth, 13);
 
     rxRegistry = std::make_unique<StoredSettings>(registry_, MainWindowProperties(*this));
-}
-
-void TfrmAttributesMain::SetColour(COLORREF colour) {
-    colour_ = colour;
-    SetFormColour(hwnd_, colour);
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    Application::Instance().SetPreTranslate(&TfrmAttributesMain::PreTranslate, this);
 }
 
 void TfrmAttributesMain::FormCreate() {
@@ -153,13 +138,8 @@ void TfrmAttributesMain::FormCreate() {
 void TfrmAttributesMain::ShowFirst() {
     rxRegistry->OnShow([](const std::exception& e) { ShowApplicationError(e.what()); },
                        [this] { GuardedCall([this] { FormShow(); }); });
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-    SetWindowPos(hwnd_, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(hwnd_, SW_SHOW);
-    SetForegroundWindow(hwnd_);
-    SetActiveWindow(hwnd_);
-    UpdateWindow(hwnd_);
+    CentreWindow(hwnd_, ScreenArea(), true);
+    ShowActive();
 }
 
 void TfrmAttributesMain::Destroy() {
@@ -168,7 +148,6 @@ void TfrmAttributesMain::Destroy() {
     // Saved here, before any control goes, unless a close request has saved already.
     GuardedCall([this] { rxRegistry->OnDestroy(); });
     Application::Instance().SetPreTranslate(nullptr, nullptr);
-    ForgetFormColour(hwnd_);
     DestroyWindow(hwnd_);
 }
 
@@ -177,16 +156,7 @@ void TfrmAttributesMain::FormShow() {
 }
 
 void TfrmAttributesMain::FormActivate() {
-    InvalidateRect(hwnd_, nullptr, FALSE);
     edFolder.Focus();
-}
-
-void TfrmAttributesMain::FormDeactivate() {
-    InvalidateRect(hwnd_, nullptr, FALSE);
-}
-
-void TfrmAttributesMain::FormPaint(HDC dc) {
-    DrawOutline(dc, kWidth, kHeight);
 }
 
 void TfrmAttributesMain::BtnCloseClick() {
@@ -226,35 +196,6 @@ void TfrmAttributesMain::CloseQuery() {
 
 LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_ACTIVATE: {
-            // The title bar sees it first; the message then goes no further.
-            FlatTitlebar1.WatchActivate(wParam);
-            const WORD state = LOWORD(wParam);
-            if (state == WA_INACTIVE)
-                FormDeactivate();
-            else if (state == WA_ACTIVE || state == WA_CLICKACTIVE)
-                FormActivate();
-            return 0;
-        }
-        case WM_ERASEBKGND: {
-            RECT client;
-            GetClientRect(hwnd_, &client);
-            FillSolid(reinterpret_cast<HDC>(wParam), client, colour_);
-            return TRUE;
-        }
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
-            if (ps.fErase)
-                FillSolid(dc, ps.rcPaint, colour_);
-            FormPaint(dc);
-            EndPaint(hwnd_, &ps);
-            return 0;
-        }
-        case WM_SETCURSOR:
-            if (Application::Instance().ApplyCursor())
-                return TRUE;
-            break;
         case WM_CLOSE:
             CloseQuery();
             return 0;
@@ -264,7 +205,7 @@ LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         default:
             break;
     }
-    return Default(message, wParam, lParam);
+    return FlatForm::HandleMessage(message, wParam, lParam);
 }
 
 bool TfrmAttributesMain::PreTranslate(void* context, MSG& msg) {

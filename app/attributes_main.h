@@ -14,17 +14,16 @@
 #include "look/flat_button.h"
 #include "look/flat_check_box.h"
 #include "look/flat_edit.h"
+#include "look/flat_form.h"
 #include "look/flat_group_box.h"
 #include "look/flat_hint.h"
 #include "look/flat_label.h"
 #include "look/flat_panel.h"
-#include "look/flat_titlebar.h"
 #include "look/status_line.h"
-#include "look/window.h"
 
 namespace tarvik {
 
-class TfrmAttributesMain : public Window, private CommandWindow, private SettingsWindow {
+class TfrmAttributesMain : public FlatForm, private CommandWindow, private SettingsWindow {
   public:
     TfrmAttributesMain();
     ~TfrmAttributesMain() override;
@@ -38,11 +37,9 @@ class TfrmAttributesMain : public Window, private CommandWindow, private Setting
     void Destroy();
 
     // Handlers.
-    void FormCreate();
+    void FormCreate() override;
     void FormShow();
-    void FormActivate();
-    void FormDeactivate();
-    void FormPaint(HDC dc);
+    void FormActivate() override;
     void BtnCloseClick();
     void BtnAboutClick();
     void BtnBrowseFolderClick();
@@ -58,8 +55,7 @@ class TfrmAttributesMain : public Window, private CommandWindow, private Setting
   private:
     class RunButton;
 
-    void CreateControls();
-    void SetColour(COLORREF colour);
+    void CreateControls() override;
     void CloseQuery();
     // Keyboard: Tab order and the "&" accelerators of the buttons.
     static bool PreTranslate(void* self, MSG& msg);
@@ -96,7 +92,6 @@ class TfrmAttributesMain : public Window, private CommandWindow, private Setting
     FlatCheckBox faArchiveF, faReadOnlyF, faHiddenF, faSysFileF;
     FlatCheckBox faArchiveD, faReadOnlyD, faHiddenD, faSysFileD;
     FlatPanel Panel1;
-    FlatTitlebar FlatTitlebar1;
     FlatButton BtnClose;
     FlatButton BtnAbout;
     FlatLabel Label1;
@@ -109,7 +104,6 @@ class TfrmAttributesMain : public Window, private CommandWindow, private Setting
 
     Win32FileSystem fileSystem_;
     AttributeEngine engine_;
-    COLORREF colour_;
     std::vector<FlatButton*> buttonsInCreationOrder_;
     std::vector<Control*> tabOrder_;
     std::vector<FlatCheckBox*> boxes_;  // the eight attribute boxes

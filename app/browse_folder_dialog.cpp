@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/wide_text_win.h"
+#include "look/centring.h"
 
 namespace tarvik {
 
@@ -118,12 +119,8 @@ int CALLBACK BrowseFolderDialog::Callback(HWND dialog, UINT message, LPARAM lPar
     auto* self = reinterpret_cast<BrowseFolderDialog*>(data);
     switch (message) {
         case BFFM_INITIALIZED: {
-            RECT rect;
-            if (GetWindowRect(dialog, &rect)) {
-                const int x = (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2;
-                const int y = (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 2;
-                SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            }
+            // Unclamped: a browser larger than the screen is centred all the same.
+            CentreWindow(dialog, ScreenArea(), false);
             SendMessageA(dialog, BFFM_ENABLEOK, 0, FALSE);
             // The wide messages: the browser may hold the ANSI forms in MAX_PATH characters. A selection
             // that cannot be converted whole is not pre-selected at all.

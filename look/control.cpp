@@ -2,9 +2,6 @@
 
 #include <commctrl.h>
 
-#include "look/error_box.h"
-#include "look/window.h"
-
 namespace tarvik {
 
 namespace {
@@ -19,22 +16,15 @@ Control::~Control() {
     }
 }
 
-bool Control::CreateControl(const char* className,
-                            DWORD exStyle,
-                            DWORD style,
-                            const std::string& text,
-                            int x,
-                            int y,
-                            int width,
-                            int height,
-                            HWND parent,
-                            int id) {
-    hwnd_ = CreateWindowExA(exStyle, className, text.c_str(), style | WS_CHILD, x, y, width, height, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+bool Control::CreateControl(const CreateArgs& args) {
+    hwnd_ = CreateWindowExA(args.exStyle, args.className, args.text.c_str(), args.style | WS_CHILD, args.x, args.y,
+                            args.width, args.height, args.parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleA(nullptr), nullptr);
     if (!hwnd_)
         return false;
     SetPropA(hwnd_, kControlProperty, this);
     SetWindowSubclass(hwnd_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    ApplyCreateArgs(args);
     return true;
 }
 
@@ -42,32 +32,8 @@ Control* Control::FromHwnd(HWND hwnd) {
     return hwnd ? static_cast<Control*>(GetPropA(hwnd, kControlProperty)) : nullptr;
 }
 
-std::string Control::Text() const {
-    const int length = GetWindowTextLengthA(hwnd_);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = GetWindowTextA(hwnd_, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    return text;
-}
-
-void Control::SetText(const std::string& text) {
-    SetWindowTextA(hwnd_, text.c_str());
-}
-
 bool Control::OnReflected(UINT, WPARAM, LPARAM, LRESULT*) {
     return false;
-}
-
-LRESULT Control::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return Default(message, wParam, lParam);
-}
-
-LRESULT Control::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT answer = 0;
-    const auto paint = [this](HDC dc) { Paint(dc); };
-    if (AnswerBeforeHandlers(hwnd_, message, wParam, lParam, PaintsItself(), paint, &answer))
-        return answer;
-    return SubclassMessage(message, wParam, lParam);
 }
 
 LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -85,12 +51,34 @@ Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UIN
         return DefSubclassProc(hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
-    bool handled = false;
-    GuardedCall([&] {
-        result = self->Dispatch(message, wParam, lParam);
-        handled = true;
-    });
-    return handled ? result : DefSubclassProc(hwnd, message, wParam, lParam);
+    return self->AnswerGuarded(message, wParam, lParam, &result) ? result
+                                                                 : DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+bool ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    HWND child = nullptr;
+    switch (message) {
+        case WM_COMMAND:
+            child = reinterpret_cast<HWND>(lParam);
+            break;
+        case WM_DRAWITEM:
+            child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
+            break;
+        case WM_NOTIFY:
+            child = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
+            break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN:
+            child = reinterpret_cast<HWND>(lParam);
+            break;
+        default:
+            return false;
+    }
+    Control* control = Control::FromHwnd(child);
+    if (!control)
+        return false;
+    return control->OnReflected(message, wParam, lParam, result);
 }
 
 }  // namespace tarvik

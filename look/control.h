@@ -4,24 +4,13 @@
 // subclasses it for its look and gets its notifications reflected back from the parent.
 // https://learn.microsoft.com/windows/win32/controls/subclassing-overview
 
-#include <windows.h>
-
-#include <string>
+#include "look/window_base.h"
 
 namespace tarvik {
 
-class Control {
+class Control : public WindowBase {
   public:
-    Control() = default;
-    virtual ~Control();
-    Control(const Control&) = delete;
-    Control& operator=(const Control&) = delete;
-
-    HWND Hwnd() const { return hwnd_; }
-    int Id() const { return GetDlgCtrlID(hwnd_); }
-
-    std::string Text() const;
-    void SetText(const std::string& text);
+    ~Control() override;
 
     static Control* FromHwnd(HWND hwnd);
 
@@ -29,29 +18,17 @@ class Control {
     virtual bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
   protected:
-    bool CreateControl(const char* className,
-                       DWORD exStyle,
-                       DWORD style,
-                       const std::string& text,
-                       int x,
-                       int y,
-                       int width,
-                       int height,
-                       HWND parent,
-                       int id);
-    // Messages to the control itself; call Default for what the standard class should do.
-    virtual LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // A control that paints all of itself answers WM_PAINT through Paint and has nothing to erase.
-    virtual bool PaintsItself() const { return false; }
-    virtual void Paint(HDC) {}
-    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
-
-    HWND hwnd_ = nullptr;
+    // Creates the control as a child (WS_CHILD is added) and subclasses it.
+    bool CreateControl(const CreateArgs& args);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK
     SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR refData);
 };
+
+// Sends WM_COMMAND, WM_DRAWITEM, WM_NOTIFY and WM_CTLCOLOR* back to the control object they concern.
+// Returns true when a control took the message; `result` is then its answer.
+bool ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 }  // namespace tarvik

@@ -12,10 +12,8 @@ constexpr int kGlyphSpacing = 4;
 }
 
 bool FlatButton::Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height) {
-    if (!CreateControl("BUTTON", 0, WS_VISIBLE | BS_OWNERDRAW, caption, x, y, width, height, parent, id))
-        return false;
-    SetFont(fonts::Window());
-    return true;
+    font_ = fonts::Window();
+    return CreateControl({"BUTTON", 0, WS_VISIBLE | BS_OWNERDRAW, caption, x, y, width, height, parent, id, font_});
 }
 
 FlatButton::~FlatButton() {
@@ -33,7 +31,7 @@ void FlatButton::SetGlyph(const char* resourceName, GlyphPlace place) {
 
 void FlatButton::SetFont(HFONT font) {
     font_ = font;
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    WindowBase::SetFont(font);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -77,7 +75,7 @@ bool FlatButton::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     return false;
 }
 
-LRESULT FlatButton::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FlatButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_MOUSEMOVE:
             if (!hover_) {
@@ -117,7 +115,7 @@ LRESULT FlatButton::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
     const RECT rect = item.rcItem;
-    BufferedPaint paint(hwnd_, item.hDC, rect);
+    BufferedPaint paint(item.hDC, rect);
     HDC dc = paint.Dc();
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool focused = hover_ || (item.itemState & ODS_FOCUS) != 0;
@@ -131,7 +129,7 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
         DrawFrame(dc, rect, colours_.border);
 
     const std::string caption = faceFixed_ ? face_ : Text();
-    HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : fonts::Window());
+    ScopedSelect font(dc, font_ ? font_ : fonts::Window());
     RECT textRect = {0, 0, 0, 0};
     if (!caption.empty())
         DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
@@ -166,7 +164,6 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
                   rect.top + textY + textHeight + shift};
         DrawTextA(dc, caption.c_str(), -1, &r, DT_SINGLELINE);
     }
-    SelectObject(dc, oldFont);
 }
 
 }  // namespace tarvik

@@ -52,7 +52,7 @@ class FlatButton : public Control {
     ~FlatButton() override;
 
   protected:
-    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
     void Draw(const DRAWITEMSTRUCT& item);

@@ -12,11 +12,8 @@ constexpr int kCaptionGap = 5;
 }  // namespace
 
 bool FlatCheckBox::Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height) {
-    if (!CreateControl("BUTTON", 0, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, caption, x, y, width, height, parent,
-                       id))
-        return false;
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
-    return true;
+    return CreateControl({"BUTTON", 0, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, caption, x, y, width, height, parent,
+                          id, fonts::Window()});
 }
 
 bool FlatCheckBox::Checked() const {
@@ -46,7 +43,7 @@ void FlatCheckBox::RepaintNow() {
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-LRESULT FlatCheckBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FlatCheckBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PRINTCLIENT:
             Paint(reinterpret_cast<HDC>(wParam));
@@ -97,7 +94,7 @@ LRESULT FlatCheckBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam
 void FlatCheckBox::Paint(HDC target) {
     RECT client;
     GetClientRect(hwnd_, &client);
-    BufferedPaint paint(hwnd_, target, client);
+    BufferedPaint paint(target, client);
     HDC dc = paint.Dc();
     const COLORREF parent = ParentColour(hwnd_);
     FillSolid(dc, client, parent);
@@ -111,19 +108,17 @@ void FlatCheckBox::Paint(HDC target) {
     DrawFrame(dc, box, colours::kEdge);
     if (state & BST_CHECKED) {
         // A tick of three strokes, two pixels thick.
-        HPEN pen = CreatePen(PS_SOLID, 1, colours::kBlack);
-        HGDIOBJ oldPen = SelectObject(dc, pen);
+        ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colours::kBlack));
+        ScopedSelect selected(dc, pen.Get());
         for (int i = 0; i < 2; ++i) {
             MoveToEx(dc, 3, top + 5 + i, nullptr);
             LineTo(dc, 5, top + 7 + i);
             LineTo(dc, 10, top + 2 + i);
         }
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
     }
 
     const std::string caption = Text();
-    HGDIOBJ oldFont = SelectObject(dc, fonts::Window());
+    ScopedSelect font(dc, fonts::Window());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(hwnd_) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     RECT text = {kBoxSize + kCaptionGap, 0, client.right, client.bottom};
@@ -136,7 +131,6 @@ void FlatCheckBox::Paint(HDC target) {
                       (client.bottom + height) / 2 + 1};
         DrawFocusRect(dc, &focus);
     }
-    SelectObject(dc, oldFont);
 }
 
 }  // namespace tarvik

@@ -25,7 +25,7 @@ class FlatCheckBox : public Control {
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   protected:
-    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool PaintsItself() const override { return true; }
     void Paint(HDC dc) override;
 

@@ -12,9 +12,9 @@ constexpr RECT kInset = {3, 3, 3, 2};
 }  // namespace
 
 bool FlatEdit::Create(HWND parent, int id, int x, int y, int width, int height) {
-    if (!CreateControl("EDIT", 0, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, "", x, y, width, height, parent, id))
+    if (!CreateControl({"EDIT", 0, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, "", x, y, width, height, parent, id,
+                        fonts::Window()}))
         return false;
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
     // Let the new non-client size take effect.
     SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     return true;
@@ -48,7 +48,8 @@ bool FlatEdit::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result)
 }
 
 void FlatEdit::PaintFrame() {
-    HDC dc = GetWindowDC(hwnd_);
+    ScopedGetDC windowDc(hwnd_, true);
+    HDC dc = windowDc.Get();
     if (!dc)
         return;
     RECT window;
@@ -60,10 +61,9 @@ void FlatEdit::PaintFrame() {
     FillSolid(dc, RECT{all.left, all.top, all.left + kInset.left, all.bottom}, fill);
     FillSolid(dc, RECT{all.right - kInset.right, all.top, all.right, all.bottom}, fill);
     DrawFrame(dc, all, colours::kEdge);
-    ReleaseDC(hwnd_, dc);
 }
 
-LRESULT FlatEdit::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FlatEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_NCCALCSIZE: {
             auto* rect = reinterpret_cast<RECT*>(lParam);

@@ -12,14 +12,11 @@ constexpr int kCaptionLeft = 8;
 }
 
 bool FlatGroupBox::Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height) {
-    if (!CreateControl("BUTTON", WS_EX_CONTROLPARENT, WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX, caption, x, y, width,
-                       height, parent, id))
-        return false;
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
-    return true;
+    return CreateControl({"BUTTON", WS_EX_CONTROLPARENT, WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX, caption, x, y,
+                          width, height, parent, id, fonts::Window()});
 }
 
-LRESULT FlatGroupBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FlatGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_NCHITTEST:
             // The button class makes a group box transparent to the mouse; ours holds its boxes.
@@ -39,10 +36,10 @@ LRESULT FlatGroupBox::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam
 void FlatGroupBox::Paint(HDC target) {
     RECT client;
     GetClientRect(hwnd_, &client);
-    BufferedPaint paint(hwnd_, target, client);
+    BufferedPaint paint(target, client);
     HDC dc = paint.Dc();
     FillSolid(dc, client, ParentColour(hwnd_));
-    HGDIOBJ oldFont = SelectObject(dc, fonts::Window());
+    ScopedSelect font(dc, fonts::Window());
     const std::string caption = Text();
     RECT textRect = {0, 0, 0, 0};
     DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
@@ -57,7 +54,6 @@ void FlatGroupBox::Paint(HDC target) {
         RECT text = {kCaptionLeft, 0, kCaptionLeft + textRect.right, textRect.bottom};
         DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE);
     }
-    SelectObject(dc, oldFont);
 }
 
 }  // namespace tarvik

@@ -13,7 +13,7 @@ class FlatGroupBox : public Control {
     bool Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height);
 
   protected:
-    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool PaintsItself() const override { return true; }
     void Paint(HDC dc) override;
 

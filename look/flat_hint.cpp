@@ -16,20 +16,24 @@ constexpr int kCursorOffset = 16;  // below the hot spot, clear of the arrow cur
 bool FlatHint::EnsureCreated() {
     if (hwnd_)
         return true;
-    return CreateWindowOf("TarvikHint", WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, WS_POPUP, "", 0, 0, 0, 0,
-                          nullptr, nullptr, CS_SAVEBITS);
+    CreateArgs args;
+    args.className = "TarvikHint";
+    args.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    args.style = WS_POPUP;
+    args.classStyle = CS_SAVEBITS;
+    return CreateWindowOf(args);
 }
 
 void FlatHint::ShowFor(HWND, const std::string& text) {
     if (text.empty() || !EnsureCreated())
         return;
     text_ = text;
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ oldFont = SelectObject(dc, fonts::Window());
     RECT measure = {0, 0, kMaxHintWidth - kStripWidth - 2 * kPadding - 2, 0};
-    DrawTextA(dc, text.c_str(), -1, &measure, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
-    ReleaseDC(hwnd_, dc);
+    {
+        ScopedGetDC dc(hwnd_);
+        ScopedSelect font(dc.Get(), fonts::Window());
+        DrawTextA(dc.Get(), text.c_str(), -1, &measure, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+    }
     const int width = measure.right + kStripWidth + 2 * kPadding + 2;
     const int height = measure.bottom + 2 * kPadding + 2;
 
@@ -71,7 +75,7 @@ LRESULT FlatHint::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void FlatHint::Paint(HDC target) {
     RECT client;
     GetClientRect(hwnd_, &client);
-    BufferedPaint paint(hwnd_, target, client);
+    BufferedPaint paint(target, client);
     HDC dc = paint.Dc();
     FillSolid(dc, client, colours::kWhite);
     const RECT strip = arrowLeft_ ? RECT{1, 1, 1 + kStripWidth, client.bottom - 1}
@@ -84,7 +88,7 @@ void FlatHint::Paint(HDC target) {
     FillSolid(dc, RECT{cx - 1, strip.top + 7, cx + 2, strip.top + 11}, colours::kBlack);
     DrawFrame(dc, client, colours::kBlack);
 
-    HGDIOBJ oldFont = SelectObject(dc, fonts::Window());
+    ScopedSelect font(dc, fonts::Window());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colours::kBlack);
     RECT text = client;
@@ -98,7 +102,6 @@ void FlatHint::Paint(HDC target) {
         text.right = strip.left - kPadding;
     }
     DrawTextA(dc, text_.c_str(), -1, &text, DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
 }
 
 }  // namespace tarvik

@@ -8,16 +8,14 @@ namespace tarvik {
 
 bool FlatLabel::Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height) {
     text_ = text;
-    if (!CreateControl("STATIC", 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, text, x, y, width, height, parent, id))
-        return false;
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
-    return true;
+    return CreateControl(
+        {"STATIC", 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, text, x, y, width, height, parent, id, fonts::Window()});
 }
 
 void FlatLabel::SetStyle(const FlatLabelStyle& style) {
     style_ = style;
     if (style.font)
-        SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(style.font), FALSE);
+        SetFont(style.font);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -36,7 +34,7 @@ bool FlatLabel::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result
     return false;
 }
 
-LRESULT FlatLabel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FlatLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT: {
             // Stored without the class's own painting, then painted here at once, like a label of
@@ -89,13 +87,12 @@ LRESULT FlatLabel::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void FlatLabel::PaintNow() {
     if (!IsWindowVisible(hwnd_))
         return;
-    HDC dc = GetDC(hwnd_);
-    if (!dc) {
+    ScopedGetDC dc(hwnd_);
+    if (!dc.Get()) {
         InvalidateRect(hwnd_, nullptr, FALSE);
         return;
     }
-    Paint(dc);
-    ReleaseDC(hwnd_, dc);
+    Paint(dc.Get());
 }
 
 void FlatLabel::Paint(HDC dc) {
@@ -103,7 +100,7 @@ void FlatLabel::Paint(HDC dc) {
     GetClientRect(hwnd_, &client);
     const std::string& text = text_;
     const int length = static_cast<int>(text.size());
-    HGDIOBJ oldFont = SelectObject(dc, style_.font ? style_.font : fonts::Window());
+    ScopedSelect font(dc, style_.font ? style_.font : fonts::Window());
     SetTextColor(dc, style_.colour == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : style_.colour);
     const COLORREF background = ParentColour(hwnd_);
     // A left-aligned line that fits goes out in one call that fills the background too, the common
@@ -120,7 +117,6 @@ void FlatLabel::Paint(HDC dc) {
         SetBkMode(dc, TRANSPARENT);
         DrawTextA(dc, text.c_str(), length, &client, style_.format);
     }
-    SelectObject(dc, oldFont);
     DrawOutlineOverChild(hwnd_, dc);
 }
 

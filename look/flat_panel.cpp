@@ -6,8 +6,8 @@
 namespace tarvik {
 
 bool FlatPanel::Create(HWND parent, int id, int x, int y, int width, int height) {
-    return CreateControl("STATIC", WS_EX_CONTROLPARENT, WS_VISIBLE | WS_CLIPCHILDREN, "", x, y, width, height, parent,
-                         id);
+    return CreateControl(
+        {"STATIC", WS_EX_CONTROLPARENT, WS_VISIBLE | WS_CLIPCHILDREN, "", x, y, width, height, parent, id});
 }
 
 void FlatPanel::SetColours(const FlatPanelColours& colours) {

@@ -10,8 +10,8 @@
 namespace tarvik {
 
 bool FlatTitlebar::Create(HWND parent, int id, const std::string& caption, int width, int height) {
-    return CreateWindowOf("TarvikTitlebar", 0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, caption, 0, 0, width, height,
-                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+    return CreateWindowOf(
+        {"TarvikTitlebar", 0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, caption, 0, 0, width, height, parent, id});
 }
 
 void FlatTitlebar::WatchActivate(WPARAM wParam) {
@@ -71,13 +71,11 @@ LRESULT FlatTitlebar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 void FlatTitlebar::Paint(HDC target) {
     RECT client;
     GetClientRect(hwnd_, &client);
-    BufferedPaint paint(hwnd_, target, client);
+    BufferedPaint paint(target, client);
     HDC dc = paint.Dc();
     FillSolid(dc, client, colours::kBlack);
-    const int length = GetWindowTextLengthA(hwnd_);
-    std::string caption(static_cast<size_t>(length) + 1, '\0');
-    caption.resize(static_cast<size_t>(GetWindowTextA(hwnd_, caption.data(), length + 1)));
-    HGDIOBJ oldFont = SelectObject(dc, fonts::WindowBold());
+    const std::string caption = Text();
+    ScopedSelect font(dc, fonts::WindowBold());
     SIZE text = {0, 0};
     GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
     const int x = client.right / 2 - text.cx / 2;
@@ -85,7 +83,6 @@ void FlatTitlebar::Paint(HDC target) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, active_ ? colours::kCaptionActive : colours::kCaptionInactive);
     TextOutA(dc, x, y, caption.c_str(), static_cast<int>(caption.size()));
-    SelectObject(dc, oldFont);
 }
 
 }  // namespace tarvik

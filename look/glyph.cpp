@@ -1,5 +1,7 @@
 #include "look/glyph.h"
 
+#include "look/paint.h"
+
 namespace tarvik {
 
 HBITMAP LoadGlyph(const char* resourceName) {
@@ -18,12 +20,10 @@ void DrawTransparentGlyph(HDC dc, HBITMAP glyph, int x, int y) {
     const SIZE size = GlyphSize(glyph);
     if (size.cx == 0)
         return;
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, glyph);
-    const COLORREF transparent = GetPixel(memory, 0, size.cy - 1);
-    TransparentBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, size.cx, size.cy, transparent);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    ScopedMemoryDC memory(dc);
+    ScopedSelect selected(memory.Get(), glyph);
+    const COLORREF transparent = GetPixel(memory.Get(), 0, size.cy - 1);
+    TransparentBlt(dc, x, y, size.cx, size.cy, memory.Get(), 0, 0, size.cx, size.cy, transparent);
 }
 
 }  // namespace tarvik

@@ -1,5 +1,7 @@
 #include "look/message_box.h"
 
+#include "look/centring.h"
+
 namespace tarvik {
 
 namespace {
@@ -7,15 +9,7 @@ thread_local HHOOK centringHook = nullptr;
 
 LRESULT CALLBACK CentreOnActivate(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE) {
-        HWND box = reinterpret_cast<HWND>(wParam);
-        RECT rect;
-        if (GetWindowRect(box, &rect)) {
-            const int width = rect.right - rect.left;
-            const int height = rect.bottom - rect.top;
-            const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-            const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-            SetWindowPos(box, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        CentreWindow(reinterpret_cast<HWND>(wParam), ScreenArea(), true);
         // Only the box itself: unhook before anything else is activated.
         UnhookWindowsHookEx(centringHook);
         centringHook = nullptr;

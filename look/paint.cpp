@@ -24,11 +24,9 @@ void DrawFrame(HDC dc, const RECT& rect, COLORREF colour) {
 }
 
 void DrawOutline(HDC dc, int width, int height) {
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    ScopedSelect pen(dc, GetStockObject(BLACK_PEN));
+    ScopedSelect brush(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, 0, 0, width, height);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
 }
 
 void DrawOutlineOverChild(HWND child, HDC dc) {
@@ -73,19 +71,19 @@ COLORREF ParentColour(HWND control) {
     return found != FormColours().end() ? found->second : GetSysColor(COLOR_BTNFACE);
 }
 
-BufferedPaint::BufferedPaint(HWND, HDC target, const RECT& rect) : target_(target), rect_(rect) {
-    memory_ = CreateCompatibleDC(target);
-    bitmap_ = CreateCompatibleBitmap(target, rect.right - rect.left, rect.bottom - rect.top);
-    old_ = SelectObject(memory_, bitmap_);
-    SetWindowOrgEx(memory_, rect.left, rect.top, nullptr);
+BufferedPaint::BufferedPaint(HDC target, const RECT& rect)
+    : target_(target),
+      rect_(rect),
+      memory_(target),
+      bitmap_(CreateCompatibleBitmap(target, rect.right - rect.left, rect.bottom - rect.top)),
+      selected_(memory_.Get(), bitmap_.Get()) {
+    SetWindowOrgEx(memory_.Get(), rect.left, rect.top, nullptr);
 }
 
 BufferedPaint::~BufferedPaint() {
-    SetWindowOrgEx(memory_, 0, 0, nullptr);
-    BitBlt(target_, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, memory_, 0, 0, SRCCOPY);
-    SelectObject(memory_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(memory_);
+    SetWindowOrgEx(memory_.Get(), 0, 0, nullptr);
+    BitBlt(target_, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, memory_.Get(), 0, 0,
+           SRCCOPY);
 }
 
 }  // namespace tarvik

@@ -42,21 +42,93 @@ void ForgetFormColour(HWND form);
 // has set its own).
 COLORREF ParentColour(HWND control);
 
+// GDI objects by scope: a selection put back, a borrowed DC given back, an object made here deleted,
+// however the drawing code is left.
+
+// Selects `object` into `dc` and selects the previous object back at the end of the scope.
+class ScopedSelect {
+  public:
+    ScopedSelect(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~ScopedSelect() {
+        if (old_)
+            SelectObject(dc_, old_);
+    }
+    ScopedSelect(const ScopedSelect&) = delete;
+    ScopedSelect& operator=(const ScopedSelect&) = delete;
+
+  private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// The DC of a window's client area (or, with `wholeWindow`, of the window with its frame), released at
+// the end of the scope. Null when the window gives none.
+class ScopedGetDC {
+  public:
+    explicit ScopedGetDC(HWND hwnd, bool wholeWindow = false)
+        : hwnd_(hwnd), dc_(wholeWindow ? GetWindowDC(hwnd) : GetDC(hwnd)) {}
+    ~ScopedGetDC() {
+        if (dc_)
+            ReleaseDC(hwnd_, dc_);
+    }
+    ScopedGetDC(const ScopedGetDC&) = delete;
+    ScopedGetDC& operator=(const ScopedGetDC&) = delete;
+    HDC Get() const { return dc_; }
+
+  private:
+    HWND hwnd_;
+    HDC dc_;
+};
+
+// A memory DC compatible with `like`, deleted at the end of the scope.
+class ScopedMemoryDC {
+  public:
+    explicit ScopedMemoryDC(HDC like) : dc_(CreateCompatibleDC(like)) {}
+    ~ScopedMemoryDC() {
+        if (dc_)
+            DeleteDC(dc_);
+    }
+    ScopedMemoryDC(const ScopedMemoryDC&) = delete;
+    ScopedMemoryDC& operator=(const ScopedMemoryDC&) = delete;
+    HDC Get() const { return dc_; }
+
+  private:
+    HDC dc_;
+};
+
+// A pen, brush or bitmap made for the scope and deleted at its end; declared before the ScopedSelect
+// that selects it, so that it is deselected first.
+template <typename Handle>
+class ScopedGdiObject {
+  public:
+    explicit ScopedGdiObject(Handle object) : object_(object) {}
+    ~ScopedGdiObject() {
+        if (object_)
+            DeleteObject(object_);
+    }
+    ScopedGdiObject(const ScopedGdiObject&) = delete;
+    ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
+    Handle Get() const { return object_; }
+
+  private:
+    Handle object_;
+};
+
 // Paints into a memory bitmap and copies it at once, so a repaint never flickers.
 class BufferedPaint {
   public:
-    BufferedPaint(HWND hwnd, HDC target, const RECT& rect);
+    BufferedPaint(HDC target, const RECT& rect);
     ~BufferedPaint();
     BufferedPaint(const BufferedPaint&) = delete;
     BufferedPaint& operator=(const BufferedPaint&) = delete;
-    HDC Dc() const { return memory_; }
+    HDC Dc() const { return memory_.Get(); }
 
   private:
     HDC target_;
-    HDC memory_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
     RECT rect_;
+    ScopedMemoryDC memory_;
+    ScopedGdiObject<HBITMAP> bitmap_;
+    ScopedSelect selected_;
 };
 
 }  // namespace tarvik

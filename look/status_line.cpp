@@ -36,9 +36,9 @@ bool IsContinuationByte(char c) {
 
 bool StatusLine::Create(HWND parent, int id, int x, int y, int width, int height) {
     text_.clear();
-    if (!CreateControl("STATIC", 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, "", x, y, width, height, parent, id))
+    if (!CreateControl(
+            {"STATIC", 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, "", x, y, width, height, parent, id, fonts::Window()}))
         return false;
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts::Window()), FALSE);
     inside_ = InsideOutline(hwnd_);
     return true;
 }
@@ -47,13 +47,12 @@ void StatusLine::SetText(const std::string& text) {
     text_ = text;
     // The common DC of the line, clipped to what is visible of it: a covered or hidden line draws
     // nothing here and gets its WM_PAINT when it shows again.
-    HDC dc = GetDC(hwnd_);
-    if (!dc) {
+    ScopedGetDC dc(hwnd_);
+    if (!dc.Get()) {
         InvalidateRect(hwnd_, nullptr, FALSE);
         return;
     }
-    DrawText(dc);
-    ReleaseDC(hwnd_, dc);
+    DrawText(dc.Get());
 }
 
 void StatusLine::Paint(HDC dc) {
@@ -63,13 +62,12 @@ void StatusLine::Paint(HDC dc) {
 }
 
 void StatusLine::DrawText(HDC dc) {
-    HGDIOBJ oldFont = SelectObject(dc, fonts::Window());
+    ScopedSelect font(dc, fonts::Window());
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, ParentColour(hwnd_));
     const std::string& shown = Fitted(dc);
     // One call fills the background and writes the text, so the line never shows an empty state.
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &inside_, shown.data(), static_cast<UINT>(shown.size()), nullptr);
-    SelectObject(dc, oldFont);
 }
 
 const std::string& StatusLine::Fitted(HDC dc) {
@@ -127,7 +125,7 @@ LRESULT StatusLine::AnswerGetTextLength() const {
     return static_cast<LRESULT>(text_.size());
 }
 
-LRESULT StatusLine::SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT StatusLine::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT: {
             // The subclass sees the message in the window's own character set.

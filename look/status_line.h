@@ -16,12 +16,12 @@ namespace tarvik {
 class StatusLine : public Control {
   public:
     bool Create(HWND parent, int id, int x, int y, int width, int height);
-    // Keeps `text` and draws it now. Hides Control::SetText, whose WM_SETTEXT ends here too, only later.
+    // Keeps `text` and draws it now. Hides WindowBase::SetText, whose WM_SETTEXT ends here too, only later.
     void SetText(const std::string& text);
     const std::string& Text() const { return text_; }
 
   protected:
-    LRESULT SubclassMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool PaintsItself() const override { return true; }
     void Paint(HDC dc) override;
 

@@ -1,7 +1,5 @@
 #include "look/window.h"
 
-#include "look/control.h"
-#include "look/error_box.h"
 #include "resources/resource_ids.h"
 
 namespace tarvik {
@@ -14,46 +12,28 @@ Window::~Window() {
     }
 }
 
-bool Window::CreateWindowOf(const char* className,
-                            DWORD exStyle,
-                            DWORD style,
-                            const std::string& text,
-                            int x,
-                            int y,
-                            int width,
-                            int height,
-                            HWND parent,
-                            HMENU menuOrId,
-                            UINT classStyle) {
+bool Window::CreateWindowOf(const CreateArgs& args) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA existing = {};
     existing.cbSize = sizeof(existing);
-    if (!GetClassInfoExA(instance, className, &existing)) {
+    if (!GetClassInfoExA(instance, args.className, &existing)) {
         WNDCLASSEXA wc = {};
         wc.cbSize = sizeof(wc);
-        wc.style = classStyle;
+        wc.style = args.classStyle;
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAINICON));
-        wc.lpszClassName = className;
+        wc.lpszClassName = args.className;
         if (!RegisterClassExA(&wc))
             return false;
     }
-    return CreateWindowExA(exStyle, className, text.c_str(), style, x, y, width, height, parent, menuOrId, instance,
-                           this) != nullptr;
-}
-
-LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT answer = 0;
-    const auto paint = [this](HDC dc) { Paint(dc); };
-    if (AnswerBeforeHandlers(hwnd_, message, wParam, lParam, PaintsItself(), paint, &answer))
-        return answer;
-    return HandleMessage(message, wParam, lParam);
-}
-
-LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return Default(message, wParam, lParam);
+    if (!CreateWindowExA(args.exStyle, args.className, args.text.c_str(), args.style, args.x, args.y, args.width,
+                         args.height, args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), instance,
+                         this))
+        return false;
+    ApplyCreateArgs(args);
+    return true;
 }
 
 LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -72,38 +52,8 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
-    bool handled = false;
-    GuardedCall([&] {
-        result = self->Dispatch(message, wParam, lParam);
-        handled = true;
-    });
-    return handled ? result : DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-bool ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    HWND child = nullptr;
-    switch (message) {
-        case WM_COMMAND:
-            child = reinterpret_cast<HWND>(lParam);
-            break;
-        case WM_DRAWITEM:
-            child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
-            break;
-        case WM_NOTIFY:
-            child = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
-            break;
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORBTN:
-            child = reinterpret_cast<HWND>(lParam);
-            break;
-        default:
-            return false;
-    }
-    Control* control = Control::FromHwnd(child);
-    if (!control)
-        return false;
-    return control->OnReflected(message, wParam, lParam, result);
+    return self->AnswerGuarded(message, wParam, lParam, &result) ? result
+                                                                 : DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tarvik

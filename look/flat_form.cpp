@@ -1,0 +1,99 @@
+#include "look/flat_form.h"
+
+#include "look/application.h"
+#include "look/error_box.h"
+#include "look/paint.h"
+
+namespace tarvik {
+
+namespace {
+constexpr int kTitlebarHeight = 19;
+}
+
+bool FlatForm::CreateForm(const CreateArgs& args, int titlebarId) {
+    if (!CreateWindowOf(args))
+        return false;
+    // A window without its title bar still works; the controls go on without it.
+    titlebar_.Create(hwnd_, titlebarId, args.text, args.width, kTitlebarHeight);
+    CreateControls();
+    GuardedCall([this] { FormCreate(); });
+    return true;
+}
+
+void FlatForm::SetColour(COLORREF colour) {
+    SetFormColour(hwnd_, colour);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void FlatForm::ShowActive() {
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    SetActiveWindow(hwnd_);
+    UpdateWindow(hwnd_);
+}
+
+LRESULT FlatForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ACTIVATE:
+            return OnActivate(wParam);
+        case WM_ERASEBKGND:
+            return OnEraseBackground(reinterpret_cast<HDC>(wParam));
+        case WM_PAINT:
+            return OnPaint();
+        case WM_SETCURSOR:
+            return OnSetCursor(message, wParam, lParam);
+        case WM_DESTROY:
+            ForgetFormColour(hwnd_);
+            break;
+        default:
+            break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+LRESULT FlatForm::OnActivate(WPARAM wParam) {
+    // The title bar sees it first; the message then goes no further.
+    titlebar_.WatchActivate(wParam);
+    const WORD state = LOWORD(wParam);
+    if (state == WA_INACTIVE) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        FormDeactivate();
+    } else if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        FormActivate();
+        // Where FormActivate focused nothing here and nothing is a tab stop, the window itself takes
+        // the focus, as a form without focusable controls does; keys such as Alt+F4 then reach it.
+        const HWND focus = GetFocus();
+        if (focus != hwnd_ && !IsChild(hwnd_, focus))
+            SetFocus(hwnd_);
+    }
+    return 0;
+}
+
+LRESULT FlatForm::OnEraseBackground(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    FillSolid(dc, client, ParentColour(hwnd_));
+    return TRUE;
+}
+
+LRESULT FlatForm::OnPaint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    if (ps.fErase)
+        FillSolid(dc, ps.rcPaint, ParentColour(hwnd_));
+    // Borderless, the window's client area is all of it.
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    DrawOutline(dc, client.right, client.bottom);
+    EndPaint(hwnd_, &ps);
+    return 0;
+}
+
+LRESULT FlatForm::OnSetCursor(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Application::Instance().ApplyCursor())
+        return TRUE;
+    return Default(message, wParam, lParam);
+}
+
+}  // namespace tarvik

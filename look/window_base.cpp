@@ -1,0 +1,54 @@
+#include "look/window_base.h"
+
+#include "look/control.h"
+#include "look/error_box.h"
+#include "look/paint.h"
+
+namespace tarvik {
+
+std::string WindowBase::Text() const {
+    const int length = GetWindowTextLengthA(hwnd_);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int copied = GetWindowTextA(hwnd_, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+void WindowBase::SetText(const std::string& text) {
+    SetWindowTextA(hwnd_, text.c_str());
+}
+
+void WindowBase::SetFont(HFONT font) {
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+void WindowBase::ApplyCreateArgs(const CreateArgs& args) {
+    if (args.font)
+        SetFont(args.font);
+}
+
+LRESULT WindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Default(message, wParam, lParam);
+}
+
+LRESULT WindowBase::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Notifications of our controls go back to them, whichever window holds them.
+    LRESULT answer = 0;
+    if (ReflectToControl(message, wParam, lParam, &answer))
+        return answer;
+    if (PaintsItself() && AnswerPaint(
+                              hwnd_, message, [this](HDC dc) { Paint(dc); }, &answer))
+        return answer;
+    return HandleMessage(message, wParam, lParam);
+}
+
+bool WindowBase::AnswerGuarded(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    bool handled = false;
+    GuardedCall([&] {
+        *result = Dispatch(message, wParam, lParam);
+        handled = true;
+    });
+    return handled;
+}
+
+}  // namespace tarvik

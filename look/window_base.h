@@ -1,0 +1,65 @@
+#pragma once
+// What our own windows (Window) and the flat controls (Control) share: the handle, its text and font,
+// the arguments a window is made from, and the way every message is answered. Notifications of our
+// controls go back to them, a self-painted window paints, then the object's own HandleMessage runs,
+// all inside GuardedCall, so no exception crosses a window procedure.
+
+#include <windows.h>
+
+#include <string>
+
+namespace tarvik {
+
+// What a window is made from, as named fields instead of a row of positional arguments.
+struct CreateArgs {
+    const char* className = nullptr;
+    DWORD exStyle = 0;
+    DWORD style = 0;
+    std::string text;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    HWND parent = nullptr;  // the parent of a child, the owner of a popup
+    int id = 0;             // a child's control id
+    HFONT font = nullptr;   // given to the window once it is made; null keeps its class's own
+    UINT classStyle = 0;    // for a window class of our own, registered with the first window made
+};
+
+class WindowBase {
+  public:
+    WindowBase() = default;
+    virtual ~WindowBase() = default;
+    WindowBase(const WindowBase&) = delete;
+    WindowBase& operator=(const WindowBase&) = delete;
+
+    HWND Hwnd() const { return hwnd_; }
+    int Id() const { return GetDlgCtrlID(hwnd_); }
+    std::string Text() const;
+    void SetText(const std::string& text);
+    // WM_SETFONT, without a redraw of its own.
+    void SetFont(HFONT font);
+
+  protected:
+    // Messages to the window itself; call Default for what its class does.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // A window that paints all of itself answers WM_PAINT through Paint and has nothing to erase.
+    virtual bool PaintsItself() const { return false; }
+    virtual void Paint(HDC) {}
+    // What the window's class would answer: DefWindowProc for a window of ours, the standard class's
+    // procedure for a subclassed control.
+    virtual LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+    // The body of each window procedure of ours. False when a handler has thrown (the error box has
+    // been shown); the procedure then lets the class answer, without touching the object again.
+    bool AnswerGuarded(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Sets the font named in `args`, once the window is made.
+    void ApplyCreateArgs(const CreateArgs& args);
+
+    HWND hwnd_ = nullptr;
+
+  private:
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+}  // namespace tarvik
