@@ -11,14 +11,13 @@
 #include "look/centring.h"
 #include "look/click_sound.h"
 #include "look/colours.h"
-#include "look/control.h"
 #include "look/error_box.h"
 #include "look/flat_button.h"
 #include "look/flat_hint.h"
+#include "look/flat_image.h"
 #include "look/flat_label.h"
 #include "look/flat_panel.h"
 #include "look/fonts.h"
-#include "look/glyph.h"
 #include "look/paint.h"
 #include "resources/resource_ids.h"
 
@@ -97,53 +96,13 @@ class ClickSound {
     void Play() const { PlayClickSound(); }
 };
 
-// A picture drawn without the colour of its bottom-left pixel, on the colour of the window.
-class TransparentPicture : public Control {
-  public:
-    bool Create(HWND parent, int id, const char* resourceName, int x, int y, int width, int height) {
-        if (!CreateControl({"STATIC", 0, WS_VISIBLE | SS_LEFT, "", x, y, width, height, parent, id}))
-            return false;
-        // Without its bitmap the picture stays empty, which is no reason to refuse the window.
-        bitmap_ = LoadGlyph(resourceName);
-        return true;
-    }
-    ~TransparentPicture() override {
-        if (bitmap_)
-            DeleteObject(bitmap_);
-    }
-
-  protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        switch (message) {
-            case WM_PAINT: {
-                PAINTSTRUCT ps;
-                HDC dc = BeginPaint(hwnd_, &ps);
-                RECT client;
-                GetClientRect(hwnd_, &client);
-                FillSolid(dc, client, ParentColour(hwnd_));
-                DrawTransparentGlyph(dc, bitmap_, 0, 0);
-                EndPaint(hwnd_, &ps);
-                return 0;
-            }
-            case WM_ERASEBKGND:
-                return TRUE;
-            default:
-                break;
-        }
-        return Default(message, wParam, lParam);
-    }
-
-  private:
-    HBITMAP bitmap_ = nullptr;
-};
-
 }  // namespace
 
 // The window's components, in its order.
 struct TfrmAttributesAbout::Parts {
     FlatHint FlatHint1;
     ClickSound FlatSound1;
-    TransparentPicture Image1;
+    FlatImage Image1;
     FlatButton BtnClose;
     FlatButton BtnSysClose;
     FlatLabel Label1;
@@ -282,7 +241,7 @@ void TfrmAttributesAbout::ShowModal(HWND owner) {
     });
 
     ShowActive();
-    Application::Instance().RunModalLoop(closed_);
+    Application::Instance().RunUntil(closed_);
 }
 
 void TfrmAttributesAbout::FormCreate() {

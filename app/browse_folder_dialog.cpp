@@ -9,6 +9,7 @@
 
 #include "engine/wide_text_win.h"
 #include "look/centring.h"
+#include "look/error_box.h"
 
 namespace tarvik {
 
@@ -116,7 +117,13 @@ bool BrowseFolderDialog::Execute(HWND owner) {
 }
 
 int CALLBACK BrowseFolderDialog::Callback(HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
-    auto* self = reinterpret_cast<BrowseFolderDialog*>(data);
+    // As in every window procedure of ours, an exception is shown here and goes no further.
+    int result = 0;
+    GuardedCall([&] { result = reinterpret_cast<BrowseFolderDialog*>(data)->OnMessage(dialog, message, lParam); });
+    return result;
+}
+
+int BrowseFolderDialog::OnMessage(HWND dialog, UINT message, LPARAM lParam) {
     switch (message) {
         case BFFM_INITIALIZED: {
             // Unclamped: a browser larger than the screen is centred all the same.
@@ -124,8 +131,8 @@ int CALLBACK BrowseFolderDialog::Callback(HWND dialog, UINT message, LPARAM lPar
             SendMessageA(dialog, BFFM_ENABLEOK, 0, FALSE);
             // The wide messages: the browser may hold the ANSI forms in MAX_PATH characters. A selection
             // that cannot be converted whole is not pre-selected at all.
-            const std::optional<std::wstring> selection = WideFromAnsi(self->Selection());
-            const std::optional<std::wstring> preselect = WideFromAnsi(PreselectionPath(self->Selection()));
+            const std::optional<std::wstring> selection = WideFromAnsi(Selection());
+            const std::optional<std::wstring> preselect = WideFromAnsi(PreselectionPath(Selection()));
             if (selection && preselect && !selection->empty()) {
                 SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(selection->c_str()));
                 SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(preselect->c_str()));

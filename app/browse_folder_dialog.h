@@ -25,6 +25,7 @@ class BrowseFolderDialog {
 
   private:
     static int CALLBACK Callback(HWND dialog, UINT message, LPARAM lParam, LPARAM data);
+    int OnMessage(HWND dialog, UINT message, LPARAM lParam);
 
     BrowseSelection selection_;
 };

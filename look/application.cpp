@@ -16,9 +16,9 @@ void Application::Dispatch(MSG& msg) {
     DispatchMessageA(&msg);
 }
 
-int Application::Run() {
+void Application::RunUntil(const bool& done) {
     MSG msg;
-    while (!terminated_) {
+    while (!done && !terminated_) {
         const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) {
             terminated_ = true;
@@ -29,6 +29,11 @@ int Application::Run() {
             break;  // only for an invalid window handle, which we never pass
         Dispatch(msg);
     }
+}
+
+int Application::Run() {
+    const bool never = false;
+    RunUntil(never);
     return exitCode_;
 }
 
@@ -46,21 +51,6 @@ void Application::ProcessMessages() {
 
 void Application::Terminate() {
     PostQuitMessage(0);
-}
-
-void Application::RunModalLoop(const bool& done) {
-    MSG msg;
-    while (!done && !terminated_) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            terminated_ = true;
-            exitCode_ = static_cast<int>(msg.wParam);
-            break;
-        }
-        if (got == -1)
-            break;
-        Dispatch(msg);
-    }
 }
 
 void Application::SetCursor(ScreenCursor cursor) {

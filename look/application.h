@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 namespace tarvik {
 
@@ -19,7 +18,6 @@ class Application {
 
     void SetTitle(const std::string& title) { title_ = title; }
     const std::string& Title() const { return title_; }
-    HINSTANCE Instance_() const { return GetModuleHandleA(nullptr); }
 
     void SetMainWindow(Window* window) { mainWindow_ = window; }
     Window* MainWindow() const { return mainWindow_; }
@@ -31,14 +29,12 @@ class Application {
     void ProcessMessages();
     // Posts the quit message.
     void Terminate();
-    bool Terminated() const { return terminated_; }
 
-    // Runs a loop until `done` turns true or the application is told to terminate; used by modal
+    // Runs the loop until `done` turns true or the application is told to terminate; used by modal
     // windows after they have disabled their owner.
-    void RunModalLoop(const bool& done);
+    void RunUntil(const bool& done);
 
     void SetCursor(ScreenCursor cursor);
-    ScreenCursor Cursor() const { return cursor_; }
     // Called from WM_SETCURSOR: shows the application cursor when it is not the default.
     bool ApplyCursor();
     // The hand-point cursor slot; null until someone installs one.

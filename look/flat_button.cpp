@@ -1,6 +1,5 @@
 #include "look/flat_button.h"
 
-#include "look/flat_hint.h"
 #include "look/fonts.h"
 #include "look/glyph.h"
 #include "look/paint.h"
@@ -65,8 +64,7 @@ bool FlatButton::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         // An owner-drawn button reports a quick second click as a double click; it is a click all the same.
         const WORD code = HIWORD(wParam);
         if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
-            if (hint_)
-                hint_->Hide();
+            hover_.HideHint();
             Click();
             *result = 0;
             return true;
@@ -76,35 +74,13 @@ bool FlatButton::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 }
 
 LRESULT FlatButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hover_.Handle(hwnd_, message, [this] { InvalidateRect(hwnd_, nullptr, FALSE); }))
+        return 0;
     switch (message) {
-        case WM_MOUSEMOVE:
-            if (!hover_) {
-                hover_ = true;
-                TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE | TME_HOVER, hwnd_, HOVER_DEFAULT};
-                TrackMouseEvent(&track);
-                InvalidateRect(hwnd_, nullptr, FALSE);
-            }
-            break;
-        case WM_MOUSEHOVER:
-            // Not over a window that a modal one has disabled meanwhile.
-            if (hint_ && !hintText_.empty() && IsWindowEnabled(GetAncestor(hwnd_, GA_ROOT)))
-                hint_->ShowFor(hwnd_, hintText_);
-            return 0;
-        case WM_MOUSELEAVE:
-            hover_ = false;
-            if (hint_)
-                hint_->Hide();
-            InvalidateRect(hwnd_, nullptr, FALSE);
-            return 0;
         case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN: {
-            // A click ends the wait for the hint: what the click opens must not get it.
-            if (hint_)
-                hint_->Hide();
-            TRACKMOUSEEVENT cancel = {sizeof(cancel), TME_CANCEL | TME_HOVER, hwnd_, 0};
-            TrackMouseEvent(&cancel);
+        case WM_RBUTTONDOWN:
+            hover_.EndHintWait(hwnd_);
             break;
-        }
         case WM_ERASEBKGND:
             return TRUE;
         default:
@@ -118,7 +94,7 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
     BufferedPaint paint(item.hDC, rect);
     HDC dc = paint.Dc();
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
-    const bool focused = hover_ || (item.itemState & ODS_FOCUS) != 0;
+    const bool focused = hover_.Inside() || (item.itemState & ODS_FOCUS) != 0;
 
     FillSolid(dc, rect, pressed ? colours_.faceDown : focused ? colours_.faceFocused : colours_.face);
     if (pressed)

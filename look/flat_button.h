@@ -8,10 +8,9 @@
 
 #include "look/colours.h"
 #include "look/control.h"
+#include "look/hover_tracker.h"
 
 namespace tarvik {
-
-class FlatHint;
 
 struct FlatButtonColours {
     COLORREF face = colours::kButtonFace;
@@ -33,10 +32,7 @@ class FlatButton : public Control {
     void SetColours(const FlatButtonColours& colours) { colours_ = colours; }
     void SetFontColour(COLORREF colour);
     void SetFont(HFONT font);
-    void SetHint(FlatHint* hint, const std::string& text) {
-        hint_ = hint;
-        hintText_ = text;
-    }
+    void SetHint(FlatHint* hint, const std::string& text) { hover_.SetHint(hint, text); }
     void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
     // A name for screen readers on a button whose face shows a picture alone or a symbol letter. It
     // becomes the window text, which screen readers read as a push button's name, while the face goes
@@ -61,9 +57,7 @@ class FlatButton : public Control {
     HBITMAP glyph_ = nullptr;
     GlyphPlace glyphPlace_ = GlyphPlace::Above;
     HFONT font_ = nullptr;
-    bool hover_ = false;
-    FlatHint* hint_ = nullptr;
-    std::string hintText_;
+    HoverTracker hover_;
     std::function<void()> onClick_;
     int tag_ = 0;
     // Set by SetAccessibleName: the face then paints `face_` instead of the window text.

@@ -44,21 +44,11 @@ void FlatCheckBox::RepaintNow() {
 }
 
 LRESULT FlatCheckBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hover_.Handle(hwnd_, message, [this] { RepaintNow(); }))
+        return 0;
     switch (message) {
         case WM_PRINTCLIENT:
             Paint(reinterpret_cast<HDC>(wParam));
-            return 0;
-        case WM_MOUSEMOVE:
-            if (!hover_) {
-                hover_ = true;
-                TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, hwnd_, 0};
-                TrackMouseEvent(&track);
-                RepaintNow();
-            }
-            break;
-        case WM_MOUSELEAVE:
-            hover_ = false;
-            RepaintNow();
             return 0;
         case WM_CHAR:
             if (wParam != ' ' && onChar_ && onChar_(static_cast<char>(wParam)))
@@ -104,7 +94,7 @@ void FlatCheckBox::Paint(HDC target) {
     const bool focused = GetFocus() == hwnd_;
     const int top = (client.bottom - kBoxSize) / 2;
     const RECT box = {0, top, kBoxSize, top + kBoxSize};
-    FillSolid(dc, box, pressed ? colours::kCheckDown : (hover_ || focused) ? colours::kWhite : parent);
+    FillSolid(dc, box, pressed ? colours::kCheckDown : (hover_.Inside() || focused) ? colours::kWhite : parent);
     DrawFrame(dc, box, colours::kEdge);
     if (state & BST_CHECKED) {
         // A tick of three strokes, two pixels thick.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "look/control.h"
+#include "look/hover_tracker.h"
 
 namespace tarvik {
 
@@ -32,7 +33,7 @@ class FlatCheckBox : public Control {
   private:
     void RepaintNow();
 
-    bool hover_ = false;
+    HoverTracker hover_;
     std::function<void()> onClick_;
     std::function<bool(char)> onChar_;
 };

@@ -26,7 +26,7 @@ FlatEdit::~FlatEdit() {
 }
 
 COLORREF FlatEdit::Fill() const {
-    return (hover_ || GetFocus() == hwnd_) ? colours::kWhite : ParentColour(hwnd_);
+    return (hover_.Inside() || GetFocus() == hwnd_) ? colours::kWhite : ParentColour(hwnd_);
 }
 
 bool FlatEdit::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
@@ -64,6 +64,9 @@ void FlatEdit::PaintFrame() {
 }
 
 LRESULT FlatEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hover_.Handle(hwnd_, message,
+                      [this] { RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE); }))
+        return 0;
     switch (message) {
         case WM_NCCALCSIZE: {
             auto* rect = reinterpret_cast<RECT*>(lParam);
@@ -75,18 +78,6 @@ LRESULT FlatEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCPAINT:
             PaintFrame();
-            return 0;
-        case WM_MOUSEMOVE:
-            if (!hover_) {
-                hover_ = true;
-                TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, hwnd_, 0};
-                TrackMouseEvent(&track);
-                RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
-            }
-            break;
-        case WM_MOUSELEAVE:
-            hover_ = false;
-            RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "look/control.h"
+#include "look/hover_tracker.h"
 
 namespace tarvik {
 
@@ -23,7 +24,7 @@ class FlatEdit : public Control {
     COLORREF Fill() const;
     void PaintFrame();
 
-    bool hover_ = false;
+    HoverTracker hover_;
     HBRUSH brush_ = nullptr;
     COLORREF brushColour_ = 0;
 };

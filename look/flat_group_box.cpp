@@ -3,7 +3,6 @@
 #include "look/colours.h"
 #include "look/fonts.h"
 #include "look/paint.h"
-#include "look/window.h"
 
 namespace tarvik {
 

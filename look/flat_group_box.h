@@ -16,8 +16,6 @@ class FlatGroupBox : public Control {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool PaintsItself() const override { return true; }
     void Paint(HDC dc) override;
-
-  private:
 };
 
 }  // namespace tarvik

@@ -24,7 +24,7 @@ bool FlatHint::EnsureCreated() {
     return CreateWindowOf(args);
 }
 
-void FlatHint::ShowFor(HWND, const std::string& text) {
+void FlatHint::ShowFor(const std::string& text) {
     if (text.empty() || !EnsureCreated())
         return;
     text_ = text;

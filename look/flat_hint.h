@@ -10,8 +10,8 @@ namespace tarvik {
 
 class FlatHint : public Window {
   public:
-    // Shows `text` next to the mouse cursor, which is over `control`.
-    void ShowFor(HWND control, const std::string& text);
+    // Shows `text` next to the mouse cursor.
+    void ShowFor(const std::string& text);
     void Hide();
 
   protected:

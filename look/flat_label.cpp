@@ -1,6 +1,5 @@
 #include "look/flat_label.h"
 
-#include "look/flat_hint.h"
 #include "look/fonts.h"
 #include "look/paint.h"
 
@@ -35,6 +34,9 @@ bool FlatLabel::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result
 }
 
 LRESULT FlatLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Only a label that answers clicks (SS_NOTIFY) gets the mouse at all.
+    if (hover_.Handle(hwnd_, message, [] {}))
+        return 0;
     switch (message) {
         case WM_SETTEXT: {
             // Stored without the class's own painting, then painted here at once, like a label of
@@ -62,22 +64,6 @@ LRESULT FlatLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return TRUE;
             }
             break;
-        case WM_MOUSEMOVE:
-            if (hint_ && !tracking_) {
-                tracking_ = true;
-                TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE | TME_HOVER, hwnd_, HOVER_DEFAULT};
-                TrackMouseEvent(&track);
-            }
-            break;
-        case WM_MOUSEHOVER:
-            if (hint_)
-                hint_->ShowFor(hwnd_, hintText_);
-            return 0;
-        case WM_MOUSELEAVE:
-            tracking_ = false;
-            if (hint_)
-                hint_->Hide();
-            return 0;
         default:
             break;
     }

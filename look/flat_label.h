@@ -6,10 +6,9 @@
 #include <string>
 
 #include "look/control.h"
+#include "look/hover_tracker.h"
 
 namespace tarvik {
-
-class FlatHint;
 
 struct FlatLabelStyle {
     HFONT font = nullptr;                       // null: the window font
@@ -23,10 +22,8 @@ class FlatLabel : public Control {
     void SetStyle(const FlatLabelStyle& style);
     // A label that answers clicks shows `cursor` (e.g. the hand) and may show a hint.
     void SetOnClick(std::function<void()> onClick, HCURSOR cursor);
-    void SetHint(FlatHint* hint, const std::string& text) {
-        hint_ = hint;
-        hintText_ = text;
-    }
+    void SetHint(FlatHint* hint, const std::string& text) { hover_.SetHint(hint, text); }
+
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   protected:
@@ -41,9 +38,7 @@ class FlatLabel : public Control {
     std::string text_;  // what WM_SETTEXT stored, kept here for painting
     std::function<void()> onClick_;
     HCURSOR cursor_ = nullptr;
-    bool tracking_ = false;
-    FlatHint* hint_ = nullptr;
-    std::string hintText_;
+    HoverTracker hover_;
 };
 
 }  // namespace tarvik

@@ -1,7 +1,6 @@
 #include "look/flat_panel.h"
 
 #include "look/paint.h"
-#include "look/window.h"
 
 namespace tarvik {
 

@@ -3,7 +3,6 @@
 #include <windowsx.h>
 
 #include "look/colours.h"
-#include "look/control.h"
 #include "look/fonts.h"
 #include "look/paint.h"
 

@@ -13,7 +13,6 @@ class FlatTitlebar : public Window {
     bool Create(HWND parent, int id, const std::string& caption, int width, int height);
     // The window passes its WM_ACTIVATE here before its own handlers run.
     void WatchActivate(WPARAM wParam);
-    bool Active() const { return active_; }
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
