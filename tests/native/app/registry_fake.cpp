@@ -227,4 +227,13 @@ void FakeRegistry::CloseKey(Handle key) {
     }
 }
 
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RegistryError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 // An in-memory registry for the native tests: keys and typed values, case-insensitive like the real
 // one, a log of successful writes, a count of open handles, and operations that can be told to fail.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -91,5 +92,8 @@ class FakeRegistry : public Registry {
     std::set<std::tuple<RegistryRoot, std::string, std::string>> failSet_;
     std::set<std::tuple<RegistryRoot, std::string, std::string>> failQuery_;
 };
+
+// The message of the RegistryError that `action` throws; "(no error)" when it throws none.
+std::string ErrorOf(const std::function<void()>& action);
 
 }  // namespace tarvik

@@ -16,15 +16,6 @@ using namespace std::string_literals;
 constexpr RegistryRoot kUser = RegistryRoot::kCurrentUser;
 constexpr char kKey[] = "Software\\Test";
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RegistryError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
-
 struct ReadCase {
     const char* what;
     uint32_t type;

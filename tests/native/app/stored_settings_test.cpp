@@ -84,14 +84,17 @@ class FakeWindow : public SettingsWindow {
     std::map<ControlId, bool> checked_;
 };
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RegistryError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+// One start of the program as the stored settings see it: the registry, the main window in its design
+// state, and the settings over the two. The settings touch the registry only when asked.
+struct SettingsRig {
+    explicit SettingsRig(std::set<std::string> folders = {}) : window(std::move(folders)) {}
+
+    FakeRegistry fake;
+    FakeWindow window;
+    StoredSettings settings{fake, MainWindowProperties(window)};
+};
+
+class StoredSettingsTest : public testing::Test, protected SettingsRig {};
 
 // What "Main" holds, as name=text in stored order; values not stored as REG_SZ text show as "?".
 std::vector<std::string> MainContents(const FakeRegistry& fake) {
@@ -124,10 +127,7 @@ std::vector<std::string> DesignContents() {
             "faSysFileF_Checked=False"};
 }
 
-TEST(StoredSettings, FirstStartCreatesTheKeyAndAppliesNothing) {
-    FakeRegistry fake;
-    FakeWindow window;
-    StoredSettings settings(fake, MainWindowProperties(window));
+TEST_F(StoredSettingsTest, FirstStartCreatesTheKeyAndAppliesNothing) {
     settings.RestoreSettings();
 
     EXPECT_TRUE(fake.HasKey(kUser, kSettings));
@@ -210,28 +210,23 @@ TEST(StoredSettings, CheckBoxTexts) {
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(std::string(c.valueName) + " stored as '" + c.stored + "'");
-        FakeRegistry fake;
-        fake.PutText(kUser, kMain, c.valueName, c.stored);
-        FakeWindow window;
-        StoredSettings settings(fake, MainWindowProperties(window));
-        settings.RestoreSettings();
-        EXPECT_EQ(window.IsChecked(c.box), c.expected);
+        SettingsRig rig;
+        rig.fake.PutText(kUser, kMain, c.valueName, c.stored);
+        rig.settings.RestoreSettings();
+        EXPECT_EQ(rig.window.IsChecked(c.box), c.expected);
         const bool changed = c.expected != (c.box == kIdFaArchiveF);
-        EXPECT_EQ(window.Clicks(c.box), changed ? 1 : 0);
-        EXPECT_EQ(window.TotalClicks(), changed ? 1 : 0);
+        EXPECT_EQ(rig.window.Clicks(c.box), changed ? 1 : 0);
+        EXPECT_EQ(rig.window.TotalClicks(), changed ? 1 : 0);
     }
 }
 
-TEST(StoredSettings, EachChangedBoxClicksOnce) {
-    FakeRegistry fake;
+TEST_F(StoredSettingsTest, EachChangedBoxClicksOnce) {
     for (const Box& box : kBoxes) {
         fake.PutText(kUser, kMain, box.valueName, box.design ? "True" : "False");
     }
     fake.PutText(kUser, kMain, "faArchiveF_Checked", "False");
     fake.PutText(kUser, kMain, "faHiddenD_Checked", "true");
     fake.PutText(kUser, kMain, "faSysFileF_Checked", " TRUE ");
-    FakeWindow window;
-    StoredSettings settings(fake, MainWindowProperties(window));
     settings.RestoreSettings();
     for (const Box& box : kBoxes) {
         SCOPED_TRACE(box.valueName);
@@ -257,29 +252,24 @@ TEST(StoredSettings, BadValueLeavesOnlyItsControl) {
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeRegistry fake;
-        fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", "D:\\Data");
-        fake.PutText(kUser, kMain, "faArchiveD_Checked", "True");
-        fake.PutText(kUser, kMain, "faHiddenF_Checked", "True");
-        c.spoil(fake);
-        FakeWindow window;
-        StoredSettings settings(fake, MainWindowProperties(window));
-        settings.RestoreSettings();
-        EXPECT_TRUE(window.IsChecked(kIdFaArchiveF));  // kept its design state
-        EXPECT_EQ(window.Clicks(kIdFaArchiveF), 0);
-        EXPECT_TRUE(window.IsChecked(kIdFaArchiveD));  // the entries before and after still apply
-        EXPECT_TRUE(window.IsChecked(kIdFaHiddenF));
-        EXPECT_EQ(window.Selection(), "D:\\Data");
-        EXPECT_TRUE(settings.SettingsRead());
+        SettingsRig rig;
+        rig.fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", "D:\\Data");
+        rig.fake.PutText(kUser, kMain, "faArchiveD_Checked", "True");
+        rig.fake.PutText(kUser, kMain, "faHiddenF_Checked", "True");
+        c.spoil(rig.fake);
+        rig.settings.RestoreSettings();
+        EXPECT_TRUE(rig.window.IsChecked(kIdFaArchiveF));  // kept its design state
+        EXPECT_EQ(rig.window.Clicks(kIdFaArchiveF), 0);
+        EXPECT_TRUE(rig.window.IsChecked(kIdFaArchiveD));  // the entries before and after still apply
+        EXPECT_TRUE(rig.window.IsChecked(kIdFaHiddenF));
+        EXPECT_EQ(rig.window.Selection(), "D:\\Data");
+        EXPECT_TRUE(rig.settings.SettingsRead());
     }
 }
 
-TEST(StoredSettings, ExpandableTextIsTakenUnexpanded) {
-    FakeRegistry fake;
+TEST_F(StoredSettingsTest, ExpandableTextIsTakenUnexpanded) {
     fake.PutValue(kUser, kMain, "BrowseFolderDlg_Selection", kRegExpandSz, "%USERPROFILE%\\Docs\0"s);
     fake.PutValue(kUser, kMain, "faReadOnlyD_Checked", kRegExpandSz, "True\0"s);
-    FakeWindow window;
-    StoredSettings settings(fake, MainWindowProperties(window));
     settings.RestoreSettings();
     EXPECT_EQ(window.Selection(), "%USERPROFILE%\\Docs");
     EXPECT_TRUE(window.IsChecked(kIdFaReadOnlyD));
@@ -298,14 +288,12 @@ TEST(StoredSettings, SelectionGoesThroughItsSetter) {
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE("stored '" + c.stored + "'");
-        FakeRegistry fake;
-        fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", c.stored);
-        FakeWindow window({"C:\\Temp"});
-        StoredSettings settings(fake, MainWindowProperties(window));
-        settings.RestoreSettings();
-        EXPECT_EQ(window.Selection(), c.expected);
-        settings.OnDestroy();
-        EXPECT_EQ(fake.GetText(kUser, kMain, "BrowseFolderDlg_Selection"), c.expected);
+        SettingsRig rig({"C:\\Temp"});
+        rig.fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", c.stored);
+        rig.settings.RestoreSettings();
+        EXPECT_EQ(rig.window.Selection(), c.expected);
+        rig.settings.OnDestroy();
+        EXPECT_EQ(rig.fake.GetText(kUser, kMain, "BrowseFolderDlg_Selection"), c.expected);
     }
 }
 
@@ -327,23 +315,21 @@ TEST(StoredSettings, UnreadableFormVersionStopsTheRestoreAndEverySave) {
     };
     for (const VersionCase& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeRegistry fake;
-        fake.PutText(kUser, kMain, "faHiddenD_Checked", "True");
-        fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", "D:\\Data");
-        c.spoil(fake);
-        FakeWindow window;
-        StoredSettings settings(fake, MainWindowProperties(window));
-        EXPECT_EQ(ErrorOf([&] { settings.RestoreSettings(); }), c.message);
-        EXPECT_TRUE(window.InDesignState());
-        EXPECT_FALSE(settings.SettingsRead());
-        EXPECT_EQ(fake.OpenHandles(), 0u);
+        SettingsRig rig;
+        rig.fake.PutText(kUser, kMain, "faHiddenD_Checked", "True");
+        rig.fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", "D:\\Data");
+        c.spoil(rig.fake);
+        EXPECT_EQ(ErrorOf([&] { rig.settings.RestoreSettings(); }), c.message);
+        EXPECT_TRUE(rig.window.InDesignState());
+        EXPECT_FALSE(rig.settings.SettingsRead());
+        EXPECT_EQ(rig.fake.OpenHandles(), 0u);
 
-        window.SetChecked(kIdFaSysFileD, true);
-        settings.OnCloseQuery();
-        settings.OnDestroy();
-        EXPECT_TRUE(fake.Writes().empty());
-        EXPECT_EQ(fake.GetText(kUser, kMain, "faHiddenD_Checked"), "True");
-        EXPECT_EQ(fake.GetValue(kUser, kMain, "faSysFileD_Checked"), std::nullopt);
+        rig.window.SetChecked(kIdFaSysFileD, true);
+        rig.settings.OnCloseQuery();
+        rig.settings.OnDestroy();
+        EXPECT_TRUE(rig.fake.Writes().empty());
+        EXPECT_EQ(rig.fake.GetText(kUser, kMain, "faHiddenD_Checked"), "True");
+        EXPECT_EQ(rig.fake.GetValue(kUser, kMain, "faSysFileD_Checked"), std::nullopt);
     }
 }
 
@@ -358,25 +344,23 @@ TEST(StoredSettings, VersionDecidesWhetherValuesApply) {
     };
     for (const VersionCase& c : cases) {
         SCOPED_TRACE("FormVersion '" + c.stored + "'");
-        FakeRegistry fake;
-        fake.PutText(kUser, kMain, "FormVersion", c.stored);
-        fake.PutText(kUser, kMain, "faArchiveF_Checked", "False");
-        fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", "D:\\Data");
-        FakeWindow window;
-        StoredSettings settings(fake, MainWindowProperties(window));
-        settings.RestoreSettings();
-        EXPECT_EQ(window.IsChecked(kIdFaArchiveF), !c.applied);
-        EXPECT_EQ(window.Selection(), c.applied ? "D:\\Data" : "");
-        EXPECT_TRUE(settings.SettingsRead());
+        SettingsRig rig;
+        rig.fake.PutText(kUser, kMain, "FormVersion", c.stored);
+        rig.fake.PutText(kUser, kMain, "faArchiveF_Checked", "False");
+        rig.fake.PutText(kUser, kMain, "BrowseFolderDlg_Selection", "D:\\Data");
+        rig.settings.RestoreSettings();
+        EXPECT_EQ(rig.window.IsChecked(kIdFaArchiveF), !c.applied);
+        EXPECT_EQ(rig.window.Selection(), c.applied ? "D:\\Data" : "");
+        EXPECT_TRUE(rig.settings.SettingsRead());
 
         // Either way the settings count as read: all ten are written, the version as "0".
-        settings.OnDestroy();
+        rig.settings.OnDestroy();
         std::vector<std::string> expected = DesignContents();
         if (c.applied) {
             expected[1] = "BrowseFolderDlg_Selection=D:\\Data";
             expected[3] = "faArchiveF_Checked=False";
         }
-        EXPECT_EQ(StoredTexts(fake), expected);
+        EXPECT_EQ(StoredTexts(rig.fake), expected);
     }
 }
 
@@ -417,20 +401,14 @@ TEST(StoredSettings, TrimsControlCharactersOnly) {
     }
 }
 
-TEST(StoredSettings, SavedTextsAreTrimmed) {
-    FakeRegistry fake;
-    FakeWindow window;
-    StoredSettings settings(fake, MainWindowProperties(window));
+TEST_F(StoredSettingsTest, SavedTextsAreTrimmed) {
     settings.RestoreSettings();
     window.SetSelection(" \tC:\\My Files\\x \r\n");
     settings.OnDestroy();
     EXPECT_EQ(fake.GetText(kUser, kMain, "BrowseFolderDlg_Selection"), "C:\\My Files\\x");
 }
 
-TEST(StoredSettings, FailedSaveAtCloseQueryIsRetriedAtDestroy) {
-    FakeRegistry fake;
-    FakeWindow window;
-    StoredSettings settings(fake, MainWindowProperties(window));
+TEST_F(StoredSettingsTest, FailedSaveAtCloseQueryIsRetriedAtDestroy) {
     settings.RestoreSettings();
     window.SetChecked(kIdFaHiddenD, true);
     window.SetChecked(kIdFaSysFileF, true);
@@ -452,10 +430,7 @@ TEST(StoredSettings, FailedSaveAtCloseQueryIsRetriedAtDestroy) {
     EXPECT_EQ(MainContents(fake), expected);
 }
 
-TEST(StoredSettings, WritesOnceWhenCloseQueryAndDestroyBothCome) {
-    FakeRegistry fake;
-    FakeWindow window;
-    StoredSettings settings(fake, MainWindowProperties(window));
+TEST_F(StoredSettingsTest, WritesOnceWhenCloseQueryAndDestroyBothCome) {
     settings.RestoreSettings();
     settings.OnCloseQuery();
     settings.OnDestroy();
@@ -466,10 +441,7 @@ TEST(StoredSettings, WritesOnceWhenCloseQueryAndDestroyBothCome) {
     EXPECT_EQ(written, kAllValueNames);
 }
 
-TEST(StoredSettings, NothingIsWrittenWithoutARestore) {
-    FakeRegistry fake;
-    FakeWindow window;
-    StoredSettings settings(fake, MainWindowProperties(window));
+TEST_F(StoredSettingsTest, NothingIsWrittenWithoutARestore) {
     settings.OnCloseQuery();
     settings.OnDestroy();
     EXPECT_TRUE(fake.Writes().empty());
@@ -477,11 +449,8 @@ TEST(StoredSettings, NothingIsWrittenWithoutARestore) {
     EXPECT_FALSE(settings.SettingsSaved());
 }
 
-TEST(StoredSettings, SectionThatCannotBeCreated) {
-    FakeRegistry fake;
+TEST_F(StoredSettingsTest, SectionThatCannotBeCreated) {
     fake.FailCreate(kUser, kMain);
-    FakeWindow window;
-    StoredSettings settings(fake, MainWindowProperties(window));
     settings.RestoreSettings();
     EXPECT_EQ(ErrorOf([&] { settings.SaveSettings(); }), "Failed to create key Main");
     EXPECT_FALSE(settings.SettingsSaved());
@@ -489,11 +458,8 @@ TEST(StoredSettings, SectionThatCannotBeCreated) {
     EXPECT_EQ(fake.OpenHandles(), 0u);
 }
 
-TEST(StoredSettings, SettingsKeyThatCannotBeCreatedReadsAsEmpty) {
-    FakeRegistry fake;
+TEST_F(StoredSettingsTest, SettingsKeyThatCannotBeCreatedReadsAsEmpty) {
     fake.FailCreate(kUser, kSettings);
-    FakeWindow window;
-    StoredSettings settings(fake, MainWindowProperties(window));
     settings.RestoreSettings();
     EXPECT_TRUE(settings.SettingsRead());
     EXPECT_TRUE(window.InDesignState());
@@ -513,21 +479,19 @@ TEST(StoredSettings, ShowRestoresFirstAndAlwaysRunsTheShowHandler) {
     };
     for (const ShowCase& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeRegistry fake;
-        fake.PutText(kUser, kMain, "faHiddenD_Checked", "True");
+        SettingsRig rig;
+        rig.fake.PutText(kUser, kMain, "faHiddenD_Checked", "True");
         if (c.spoilVersion) {
-            fake.PutValue(kUser, kMain, "FormVersion", kRegBinary, "0\0"s);
+            rig.fake.PutValue(kUser, kMain, "FormVersion", kRegBinary, "0\0"s);
         }
-        FakeWindow window;
-        StoredSettings settings(fake, MainWindowProperties(window));
         std::vector<std::string> events;
-        settings.OnShow([&](const std::exception& error) { events.push_back("error: "s + error.what()); },
-                        [&] {
-                            events.push_back(window.IsChecked(kIdFaHiddenD) ? "show: faHiddenD checked"
-                                                                            : "show: faHiddenD unchecked");
-                        });
+        rig.settings.OnShow([&](const std::exception& error) { events.push_back("error: "s + error.what()); },
+                            [&] {
+                                events.push_back(rig.window.IsChecked(kIdFaHiddenD) ? "show: faHiddenD checked"
+                                                                                    : "show: faHiddenD unchecked");
+                            });
         EXPECT_EQ(events, c.events);
-        EXPECT_EQ(settings.SettingsRead(), !c.spoilVersion);
+        EXPECT_EQ(rig.settings.SettingsRead(), !c.spoilVersion);
     }
 }
 

@@ -4,13 +4,15 @@ main window is active again with the focus in its path field; the contact line h
 mail program; the title and the cross are white while the window is active."""
 
 import os
+import sys
 
 import tarvik_wine as tw
 
-MAIN = "TarvikAttributes"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "main"))
+from main_window import ID_ABOUT, ID_FOLDER, MAIN, click, rect, start  # noqa: E402
+
 ABOUT = "About"
-ID_BTN_ABOUT = 102
-ID_ED_FOLDER = 112
+# The About window's own controls (about/about_control_ids.h).
 ID_BTN_SYS_CLOSE = 202
 ID_LABEL5 = 215
 ID_LABEL7 = 217
@@ -35,7 +37,7 @@ EDGE = (160, 150, 131)
 
 
 def rect_of(result):
-    return tuple(int(v) for v in result["rect"].split(","))
+    return tuple(rect(result))
 
 
 def visible_window(caption):
@@ -43,13 +45,8 @@ def visible_window(caption):
     return found if found["ok"] and found["visible"] == "1" else None
 
 
-def start_program():
-    tw.run(tw.main_program())
-    return tw.wait_for("the main window to show", lambda: visible_window(MAIN), 30)
-
-
-def click_control(caption, control_id):
-    left, top, right, bottom = rect_of(tw.probe("control", caption, control_id, 5000))
+def click_control(control_id):
+    left, top, right, bottom = rect_of(tw.probe("control", ABOUT, control_id, 5000))
     tw.xdo("mousemove", (left + right) // 2, (top + bottom) // 2, "click", "1")
 
 
@@ -58,7 +55,7 @@ def park_mouse():
 
 
 def open_about():
-    click_control(MAIN, ID_BTN_ABOUT)
+    click(ID_ABOUT)
     park_mouse()
     return tw.wait_for("the About window to show", lambda: visible_window(ABOUT), 10)
 
@@ -82,7 +79,7 @@ def check_back_in_main_window():
     tw.probe("gone", ABOUT, 5000)
     wait_state("the main window to be enabled and active with the focus in its path field",
                lambda: tw.probe("window", MAIN),
-               lambda w: w["enabled"] == "1" and w["active_hwnd"] == w["hwnd"] and w["focus_id"] == str(ID_ED_FOLDER))
+               lambda w: w["enabled"] == "1" and w["active_hwnd"] == w["hwnd"] and w["focus_id"] == str(ID_FOLDER))
 
 
 def still_open_after(seconds):
@@ -98,7 +95,8 @@ def mail_command():
 # ---- cases ----------------------------------------------------------------------------------------
 
 def test_opens_centred_and_modal_and_shows_the_memory():
-    main = start_program()
+    start()
+    main = tw.probe("window", MAIN)
     about = open_about()
     tw.check_equal(rect_of(about), CENTRED, "window rectangle")
     tw.check_equal(about["client"], "%d,%d" % (WIDTH, HEIGHT), "client size (no frame)")
@@ -140,11 +138,11 @@ def test_esc_ok_and_cross_close_it_and_every_opening_is_a_new_window():
 
     ways = [
         ("Esc", esc),
-        ("OK", lambda: click_control(ABOUT, ID_BTN_CLOSE)),
-        ("cross", lambda: click_control(ABOUT, ID_BTN_SYS_CLOSE)),
+        ("OK", lambda: click_control(ID_BTN_CLOSE)),
+        ("cross", lambda: click_control(ID_BTN_SYS_CLOSE)),
         ("Esc while OK has the focus", esc_with_a_button_focused),
     ]
-    start_program()
+    start()
     windows = []
     for name, close in ways:
         about = open_about()
@@ -164,10 +162,9 @@ def test_contact_line_hands_the_link_to_the_mail_program_and_stays_open():
     command = '"%s" "%s" "%%1"' % (tw.wine_path(tw.program("mail_recorder.exe")), tw.wine_path(record))
     tw.reg_add(MAIL_COMMAND_KEY, "", command)
     try:
-        tw.check_equal(mail_command(), ("REG_SZ", command), "registered mail command")
-        start_program()
+        start()
         open_about()
-        click_control(ABOUT, ID_LABEL5)
+        click_control(ID_LABEL5)
         park_mouse()
         tw.wait_for("the mail program to be started", lambda: os.path.exists(record), 15)
         with open(record, "rb") as f:
@@ -184,7 +181,7 @@ def test_contact_line_hands_the_link_to_the_mail_program_and_stays_open():
 
 
 def test_title_bar_drags_the_window_and_a_press_on_the_cross_does_not():
-    start_program()
+    start()
     about = open_about()
     left, top, right, bottom = rect_of(tw.probe("control", ABOUT, ID_BTN_SYS_CLOSE))
     x, y = (left + right) // 2, (top + bottom) // 2
@@ -206,7 +203,7 @@ def test_title_bar_drags_the_window_and_a_press_on_the_cross_does_not():
 
 
 def test_active_window_shows_a_white_title_and_cross_on_black():
-    start_program()
+    start()
     about = open_about()
     left, top = rect_of(about)[:2]
     shot = os.path.join(tw.work_dir("about-shot"), "about.png")
