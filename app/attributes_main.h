@@ -45,9 +45,6 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void BtnBrowseFolderClick();
     void BtnRunClick(FlatButton& sender);
     void faArchiveDClick();
-    void SetTreeAttributes(const std::string& pattern) { engine_.SetTreeAttributes(pattern); }
-
-    AttributeEngine& Engine() { return engine_; }
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
