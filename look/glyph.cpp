@@ -20,7 +20,7 @@ void DrawTransparentGlyph(HDC dc, HBITMAP glyph, int x, int y) {
     const SIZE size = GlyphSize(glyph);
     if (size.cx == 0)
         return;
-    ScopedMemoryDC memory(dc);
+    ScopedMemoryDC memory(CreateCompatibleDC(dc));
     ScopedSelect selected(memory.Get(), glyph);
     const COLORREF transparent = GetPixel(memory.Get(), 0, size.cy - 1);
     TransparentBlt(dc, x, y, size.cx, size.cy, memory.Get(), 0, 0, size.cx, size.cy, transparent);

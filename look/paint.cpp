@@ -74,7 +74,7 @@ COLORREF ParentColour(HWND control) {
 BufferedPaint::BufferedPaint(HDC target, const RECT& rect)
     : target_(target),
       rect_(rect),
-      memory_(target),
+      memory_(CreateCompatibleDC(target)),
       bitmap_(CreateCompatibleBitmap(target, rect.right - rect.left, rect.bottom - rect.top)),
       selected_(memory_.Get(), bitmap_.Get()) {
     SetWindowOrgEx(memory_.Get(), rect.left, rect.top, nullptr);

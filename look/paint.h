@@ -80,39 +80,30 @@ class ScopedGetDC {
     HDC dc_;
 };
 
-// A memory DC compatible with `like`, deleted at the end of the scope.
-class ScopedMemoryDC {
+// A GDI handle made for the scope and given back at its end through `Release` (DeleteDC,
+// DeleteObject).
+template <typename Handle, auto Release>
+class ScopedHandle {
   public:
-    explicit ScopedMemoryDC(HDC like) : dc_(CreateCompatibleDC(like)) {}
-    ~ScopedMemoryDC() {
-        if (dc_)
-            DeleteDC(dc_);
+    explicit ScopedHandle(Handle handle) : handle_(handle) {}
+    ~ScopedHandle() {
+        if (handle_)
+            Release(handle_);
     }
-    ScopedMemoryDC(const ScopedMemoryDC&) = delete;
-    ScopedMemoryDC& operator=(const ScopedMemoryDC&) = delete;
-    HDC Get() const { return dc_; }
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    Handle Get() const { return handle_; }
 
   private:
-    HDC dc_;
+    Handle handle_;
 };
 
-// A pen, brush or bitmap made for the scope and deleted at its end; declared before the ScopedSelect
-// that selects it, so that it is deselected first.
-template <typename Handle>
-class ScopedGdiObject {
-  public:
-    explicit ScopedGdiObject(Handle object) : object_(object) {}
-    ~ScopedGdiObject() {
-        if (object_)
-            DeleteObject(object_);
-    }
-    ScopedGdiObject(const ScopedGdiObject&) = delete;
-    ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
-    Handle Get() const { return object_; }
-
-  private:
-    Handle object_;
-};
+// A memory DC, made with CreateCompatibleDC.
+using ScopedMemoryDC = ScopedHandle<HDC, &DeleteDC>;
+// A pen, brush or bitmap; declared before the ScopedSelect that selects it, so that it is deselected
+// first.
+template <typename Object>
+using ScopedGdiObject = ScopedHandle<Object, &DeleteObject>;
 
 // Paints into a memory bitmap and copies it at once, so a repaint never flickers.
 class BufferedPaint {
