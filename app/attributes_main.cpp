@@ -1,7 +1,5 @@
 #include "app/attributes_main.h"
 
-#include <cctype>
-
 #include "about/attributes_about.h"
 #include "app/command_line.h"
 #include "app/control_ids.h"
@@ -36,7 +34,7 @@ class TfrmAttributesMain::RunButton : public CommandButton {
     FlatButton& button_;
 };
 
-TfrmAttributesMain::TfrmAttributesMain() : engine_(fileSystem_, *this) {}
+TfrmAttributesMain::TfrmAttributesMain() : engine_(fileSystem_, *this), keyboard_(*this) {}
 
 TfrmAttributesMain::~TfrmAttributesMain() = default;
 
@@ -80,7 +78,7 @@ void TfrmAttributesMain::CreateControls() {
     BtnJust.SetHint(&FlatHint1, "Set attributes just for the current folder.");
     BtnJust.SetTag(1);
     BtnJust.SetOnClick([this] { BtnRunClick(BtnJust); });
-    buttonsInCreationOrder_ = {&BtnClose, &BtnAbout, &BtnRun, &BtnRun2, &BtnJust};
+    keyboard_.SetButtons({&BtnClose, &BtnAbout, &BtnRun, &BtnRun2, &BtnJust});
 
     Panel1.Create(hwnd_, kIdPanel1, 4, 78, 244, 44);
     Label1.Create(Panel1.Hwnd(), kIdLabel1, "File or Folder:", 8, 3, 79, 13);
@@ -111,13 +109,14 @@ void TfrmAttributesMain::CreateControls() {
         {&faHiddenF, &GroupBox2, kIdFaHiddenF, "Hidden", 16, 48},
         {&faSysFileF, &GroupBox2, kIdFaSysFileF, "System", 16, 65},
     };
-    tabOrder_ = {&edFolder};
+    std::vector<Control*> tabOrder = {&edFolder};
     for (const BoxPlace& place : boxes) {
         boxes_.push_back(place.box);
         place.box->Create(place.group->Hwnd(), place.id, place.caption, place.x, place.y, 81, 17);
-        place.box->SetOnChar([this](char c) { return ClickAccelerator(c); });
-        tabOrder_.push_back(place.box);
+        place.box->SetOnChar([this](char c) { return keyboard_.ClickAccelerator(c); });
+        tabOrder.push_back(place.box);
     }
+    keyboard_.SetTabOrder(std::move(tabOrder));
     // The design state; set before the click handlers are attached, so it plays nothing.
     SendMessageA(faArchiveF.Hwnd(), BM_SETCHECK, BST_CHECKED, 0);
     for (const BoxPlace& place : boxes)
@@ -126,7 +125,7 @@ void TfrmAttributesMain::CreateControls() {
     StatusBar1.Create(hwnd_, kIdStatusBar1, 0, 239, kWidth, 13);
 
     rxRegistry = std::make_unique<StoredSettings>(registry_, MainWindowProperties(*this));
-    Application::Instance().SetPreTranslate(&TfrmAttributesMain::PreTranslate, this);
+    Application::Instance().SetPreTranslate(&FormKeyboard::PreTranslate, &keyboard_);
 }
 
 void TfrmAttributesMain::FormCreate() {
@@ -206,59 +205,6 @@ LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
             break;
     }
     return FlatForm::HandleMessage(message, wParam, lParam);
-}
-
-bool TfrmAttributesMain::PreTranslate(void* context, MSG& msg) {
-    auto* self = static_cast<TfrmAttributesMain*>(context);
-    if (!self->hwnd_ || !msg.hwnd || (msg.hwnd != self->hwnd_ && !IsChild(self->hwnd_, msg.hwnd)))
-        return false;
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
-        self->MoveFocus(GetKeyState(VK_SHIFT) < 0);
-        return true;
-    }
-    if (msg.message == WM_SYSKEYDOWN && (GetKeyState(VK_MENU) < 0)) {
-        const WPARAM key = msg.wParam;
-        const bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-        if (letterOrDigit && self->ClickAccelerator(static_cast<char>(key)))
-            return true;
-    }
-    return false;
-}
-
-bool TfrmAttributesMain::ClickAccelerator(char letter) {
-    const int wanted = std::toupper(static_cast<unsigned char>(letter));
-    for (FlatButton* button : buttonsInCreationOrder_) {
-        const std::string caption = button->Text();
-        for (size_t i = 0; i + 1 < caption.size(); ++i) {
-            if (caption[i] != '&')
-                continue;
-            if (caption[i + 1] == '&') {  // "&&" is a literal ampersand
-                ++i;
-                continue;
-            }
-            if (std::toupper(static_cast<unsigned char>(caption[i + 1])) == wanted) {
-                button->Click();
-                return true;
-            }
-            break;
-        }
-    }
-    return false;
-}
-
-void TfrmAttributesMain::MoveFocus(bool backward) {
-    const HWND focus = GetFocus();
-    const int count = static_cast<int>(tabOrder_.size());
-    int current = -1;
-    for (int i = 0; i < count; ++i)
-        if (tabOrder_[i]->Hwnd() == focus)
-            current = i;
-    int next;
-    if (current < 0)
-        next = 0;
-    else
-        next = (current + (backward ? count - 1 : 1)) % count;
-    SetFocus(tabOrder_[next]->Hwnd());
 }
 
 // CommandWindow

@@ -19,6 +19,7 @@
 #include "look/flat_hint.h"
 #include "look/flat_label.h"
 #include "look/flat_panel.h"
+#include "look/form_keyboard.h"
 #include "look/status_line.h"
 
 namespace tarvik {
@@ -54,10 +55,6 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
 
     void CreateControls() override;
     void CloseQuery();
-    // Keyboard: Tab order and the "&" accelerators of the buttons.
-    static bool PreTranslate(void* self, MSG& msg);
-    bool ClickAccelerator(char letter);
-    void MoveFocus(bool backward);
 
     // CommandWindow
     std::string PathText() override;
@@ -101,8 +98,7 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
 
     Win32FileSystem fileSystem_;
     AttributeEngine engine_;
-    std::vector<FlatButton*> buttonsInCreationOrder_;
-    std::vector<Control*> tabOrder_;
+    FormKeyboard keyboard_;
     std::vector<FlatCheckBox*> boxes_;  // the eight attribute boxes
 };
 
