@@ -18,7 +18,6 @@
 #include "look/flat_label.h"
 #include "look/flat_panel.h"
 #include "look/fonts.h"
-#include "look/paint.h"
 #include "resources/resource_ids.h"
 
 namespace tarvik {
@@ -48,30 +47,6 @@ HFONT CrossFont() {
     // "r" in Marlett is the close cross.
     static const HFONT font = fonts::Create("Marlett", -13, true, SYMBOL_CHARSET);
     return font;
-}
-
-// Sizes a one-line label to its text, as this window's labels always were, so that a longer name or legal
-// line is not cut off. With `right` the label keeps that right edge, else its left one.
-void FitToText(HWND window, FlatLabel& label, HFONT font, int right = -1) {
-    const std::string text = label.Text();
-    RECT measured = {0, 0, 0, 0};
-    int height = 0;
-    {
-        ScopedGetDC dc(label.Hwnd());
-        if (!dc.Get())
-            return;  // the label keeps its design size
-        ScopedSelect selected(dc.Get(), font ? font : fonts::Window());
-        height = DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured,
-                           DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    if (height == 0)
-        return;
-    RECT rect;
-    if (!GetWindowRect(label.Hwnd(), &rect))
-        return;
-    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
-    const int left = right < 0 ? rect.left : right - measured.right;
-    SetWindowPos(label.Hwnd(), nullptr, left, rect.top, measured.right, measured.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Runs `action` when the scope is left, by return or by exception.
@@ -185,10 +160,10 @@ void TfrmAttributesAbout::CreateControls() {
     p.Label5.SetHint(&p.FlatHint1, about::ContactHint());
     made = made && p.Label6.Create(hwnd_, kIdAboutLabel6, "Memory available to Windows:", 64, 168, 144, 13);
     if (made) {
-        FitToText(hwnd_, p.Label1, NameFont());
-        FitToText(hwnd_, p.Label2, TitleFont());
+        p.Label1.FitToText();
+        p.Label2.FitToText();
         for (FlatLabel* label : {&p.Label3, &p.Label4, &p.Label5, &p.Label6})
-            FitToText(hwnd_, *label, fonts::Window());
+            label->FitToText();
     }
     made = made && p.Label7.Create(hwnd_, kIdAboutLabel7, "0 KB", 312, 168, 23, 13);
     p.Label7.SetStyle(FlatLabelStyle{nullptr, CLR_INVALID, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX});
@@ -260,7 +235,7 @@ void TfrmAttributesAbout::ShowMemoryStatus() {
     if (!GlobalMemoryStatusEx(&status))
         throw std::runtime_error("The size of the memory could not be read");
     parts_->Label7.SetText(about::MemoryText(status.ullTotalPhys));
-    FitToText(hwnd_, parts_->Label7, fonts::Window(), kMemoryRight);
+    parts_->Label7.FitToText(kMemoryRight);
 }
 
 void TfrmAttributesAbout::FormActivate() {

@@ -18,6 +18,28 @@ void FlatLabel::SetStyle(const FlatLabelStyle& style) {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void FlatLabel::FitToText(int right) {
+    const std::string text = Text();
+    RECT measured = {0, 0, 0, 0};
+    int height = 0;
+    {
+        ScopedGetDC dc(hwnd_);
+        if (!dc.Get())
+            return;
+        ScopedSelect font(dc.Get(), style_.font ? style_.font : fonts::Window());
+        height = DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured,
+                           DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    if (height == 0)
+        return;
+    RECT rect;
+    if (!GetWindowRect(hwnd_, &rect))
+        return;
+    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&rect), 2);
+    const int left = right < 0 ? rect.left : right - measured.right;
+    SetWindowPos(hwnd_, nullptr, left, rect.top, measured.right, measured.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void FlatLabel::SetOnClick(std::function<void()> onClick, HCURSOR cursor) {
     onClick_ = std::move(onClick);
     cursor_ = cursor;

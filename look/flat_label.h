@@ -20,6 +20,10 @@ class FlatLabel : public Control {
   public:
     bool Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
     void SetStyle(const FlatLabelStyle& style);
+    // Sizes a one-line label to its text in its font, so that a longer text is not cut off. With
+    // `right` the label keeps that right edge in its parent, else its left one. A label that cannot be
+    // measured keeps its size.
+    void FitToText(int right = -1);
     // A label that answers clicks shows `cursor` (e.g. the hand) and may show a hint.
     void SetOnClick(std::function<void()> onClick, HCURSOR cursor);
     void SetHint(FlatHint* hint, const std::string& text) { hover_.SetHint(hint, text); }
