@@ -237,14 +237,24 @@ def run(exe, *args):
     return started
 
 
+# What Wine's launcher prints when it could not start a program at all. On a busy machine it now and
+# then says so for reg.exe or our probe, which start fine a moment later.
+_NOT_STARTED = "could not be started"
+
+
 def run_to_end(exe, *args, timeout=60.0):
-    """Runs a Windows program to its end; returns (exit code, standard output)."""
-    started = run(exe, *args)
-    try:
-        code = started.wait(timeout)
-    finally:
-        started.kill()
-    return code, started.output()
+    """Runs a Windows program to its end; returns (exit code, standard output). A program that Wine
+    could not start is started once more; one that ran is never run twice."""
+    for attempt in (1, 2):
+        started = run(exe, *args)
+        try:
+            code = started.wait(timeout)
+        finally:
+            started.kill()
+        output = started.output()
+        if code == 0 or output or _NOT_STARTED not in started.errors() or attempt == 2:
+            return code, output
+        time.sleep(0.5)
 
 
 def _output_base():
