@@ -129,7 +129,9 @@ def navigated_selection_is_confirmed(confirm):
     parent = os.path.join(tw.work_dir("browse"), "Parent dir")
     target = os.path.join(parent, "x y")
     os.makedirs(target)
-    with open(os.path.join(parent, "a file.txt"), "w") as f:
+    # No blank in the file's name: Wine's tree search skips a typed blank, so "a file.txt" would stop
+    # at the first "a..." item shown anywhere above it in the tree (a file in /tmp, say).
+    with open(os.path.join(parent, "a_file.txt"), "w") as f:
         f.write("x")
     forget_settings()
     main = start()
@@ -137,7 +139,7 @@ def navigated_selection_is_confirmed(confirm):
     navigate_to(parent)
     # The tree lists files too.
     tw.xdo("key", "Right")
-    select_by_typing("a file.txt")
+    select_by_typing("a_file.txt")
     select_by_typing("x y")
     close_browser(confirm)
     expected = tw.wine_path(target)
