@@ -62,21 +62,10 @@ LRESULT FlatLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT: {
             // Stored without the class's own painting, then painted here at once, like a label of
-            // the system. The subclass sees the message in the window's own character set.
-            const bool unicode = IsWindowUnicode(hwnd_);
-            const LRESULT result = unicode ? DefWindowProcW(hwnd_, message, wParam, lParam)
-                                           : DefWindowProcA(hwnd_, message, wParam, lParam);
-            if (!lParam) {
-                text_.clear();
-            } else if (unicode) {
-                const auto* wide = reinterpret_cast<const wchar_t*>(lParam);
-                const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-                text_.assign(bytes > 0 ? static_cast<size_t>(bytes) : 1, '\0');
-                WideCharToMultiByte(CP_ACP, 0, wide, -1, text_.data(), bytes, nullptr, nullptr);
-                text_.pop_back();  // the terminating NUL
-            } else {
-                text_ = reinterpret_cast<const char*>(lParam);
-            }
+            // the system.
+            const LRESULT result = IsWindowUnicode(hwnd_) ? DefWindowProcW(hwnd_, message, wParam, lParam)
+                                                          : DefWindowProcA(hwnd_, message, wParam, lParam);
+            text_ = TextOfSetText(lParam);
             PaintNow();
             return result;
         }

@@ -128,19 +128,7 @@ LRESULT StatusLine::AnswerGetTextLength() const {
 LRESULT StatusLine::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT: {
-            // The subclass sees the message in the window's own character set.
-            if (!lParam) {
-                SetText("");
-            } else if (IsWindowUnicode(hwnd_)) {
-                const auto* wide = reinterpret_cast<const wchar_t*>(lParam);
-                const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-                std::string text(bytes > 0 ? static_cast<size_t>(bytes) : 1, '\0');
-                WideCharToMultiByte(CP_ACP, 0, wide, -1, text.data(), bytes, nullptr, nullptr);
-                text.pop_back();  // the terminating NUL
-                SetText(text);
-            } else {
-                SetText(reinterpret_cast<const char*>(lParam));
-            }
+            SetText(TextOfSetText(lParam));
             return TRUE;
         }
         case WM_GETTEXT:

@@ -51,4 +51,17 @@ bool WindowBase::AnswerGuarded(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     return handled;
 }
 
+std::string WindowBase::TextOfSetText(LPARAM lParam) const {
+    if (!lParam)
+        return std::string();
+    if (!IsWindowUnicode(hwnd_))
+        return reinterpret_cast<const char*>(lParam);
+    const auto* wide = reinterpret_cast<const wchar_t*>(lParam);
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string text(bytes > 0 ? static_cast<size_t>(bytes) : 1, '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text.data(), bytes, nullptr, nullptr);
+    text.pop_back();  // the terminating NUL
+    return text;
+}
+
 }  // namespace tarvik

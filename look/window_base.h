@@ -55,6 +55,9 @@ class WindowBase {
     bool AnswerGuarded(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Sets the font named in `args`, once the window is made.
     void ApplyCreateArgs(const CreateArgs& args);
+    // The text a WM_SETTEXT carries in `lParam`, in our code page. A subclass sees the message in the
+    // window's own character set, so a Unicode window's text is converted here.
+    std::string TextOfSetText(LPARAM lParam) const;
 
     HWND hwnd_ = nullptr;
 

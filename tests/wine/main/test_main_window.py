@@ -68,11 +68,16 @@ def empty_path_shows_the_information_box():
                    "the message box centred on the screen")
 
 
+def start_walking():
+    """Clicks Run and waits until the walk is under way (the button reads "Cancel")."""
+    click(ID_RUN)
+    tw.probe("wait-text", MAIN, ID_RUN, "Cancel", 20000)
+
+
 def cancel_stops_a_long_walk_early():
     top = make_flat_tree(3000)
     launch('"%s"' % tw.wine_path(top))
-    click(ID_RUN)
-    tw.probe("wait-text", MAIN, ID_RUN, "Cancel", 20000)
+    start_walking()
     click(ID_RUN)
     wait_status(DONE)
     tw.check_equal(text(ID_RUN), "Run", "Run caption after cancelling")
@@ -83,8 +88,7 @@ def cancel_stops_a_long_walk_early():
 def exit_during_a_walk_ends_the_program():
     top = make_flat_tree(3000)
     program = start(tw.wine_path(top))
-    click(ID_RUN)
-    tw.probe("wait-text", MAIN, ID_RUN, "Cancel", 20000)
+    start_walking()
     click(ID_CLOSE)
     tw.check_equal(program.wait(20), 0, "exit code")
     left = still_with(top, HIDDEN)
@@ -111,8 +115,7 @@ def wait_main_active():
 def about_during_a_walk_and_the_status_line_after_covering_and_moving():
     top = make_flat_tree(3000)
     launch('"%s"' % tw.wine_path(top))
-    click(ID_RUN)
-    tw.probe("wait-text", MAIN, ID_RUN, "Cancel", 20000)
+    start_walking()
     click(ID_ABOUT)
     tw.wait_for("the About window over the walk", lambda: tw.probe("window", ABOUT, 10000)["visible"] == "1")
     # The About window runs inside the walk's pump: the walk waits, its status line reads one entry.
