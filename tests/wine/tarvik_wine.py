@@ -242,6 +242,19 @@ def run(exe, *args):
 _NOT_STARTED = "could not be started"
 
 
+def _never_started(exe, code, output, errors):
+    """Whether a run that failed shows that the program itself never ran. Besides the launcher's own
+    message, Wine's loader now and then ends at once (about 1 in 200 starts on a loaded machine, within
+    10 ms) with exit code 1 and not a word, before any program code runs. Our helper programs write a
+    line on every way out, so a silent failure of one of them can only be that."""
+    if code == 0 or output:
+        return False
+    if _NOT_STARTED in errors:
+        return True
+    ours = os.path.dirname(os.path.abspath(exe)) == os.path.abspath(programs_dir())
+    return ours and code == 1 and not errors.strip()
+
+
 def run_to_end(exe, *args, timeout=60.0):
     """Runs a Windows program to its end; returns (exit code, standard output). A program that Wine
     could not start is started once more; one that ran is never run twice."""
@@ -252,7 +265,7 @@ def run_to_end(exe, *args, timeout=60.0):
         finally:
             started.kill()
         output = started.output()
-        if code == 0 or output or _NOT_STARTED not in started.errors() or attempt == 2:
+        if attempt == 2 or not _never_started(exe, code, output, started.errors()):
             return code, output
         time.sleep(0.5)
 
