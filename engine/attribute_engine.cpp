@@ -107,6 +107,7 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
         window_.SetBusyCursor();
         StopRequested = false;
         ComputePair();
+        fs_.BeginCommand();
         SetTreeAttributes(path);
         sender.SetCaption(kRunCaption);
     } else {
@@ -117,6 +118,7 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
         window_.SetBusyCursor();
         StopRequested = false;
         ComputePair();
+        fs_.BeginCommand();
         const std::optional<uint32_t> current = fs_.ReadAttributes(path);
         SetEntryAttributes(path, current);
     }

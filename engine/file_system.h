@@ -38,6 +38,10 @@ class FileSystem {
 
     virtual ~FileSystem() = default;
 
+    // A command (Run or "just this one") begins: whatever the file system learnt during the last one
+    // may be out of date by now.
+    virtual void BeginCommand() {}
+
     // Starts a listing of `pattern` and yields its first entry; null when nothing matches or the
     // pattern cannot be listed.
     virtual std::unique_ptr<Listing> FindFirst(const std::string& pattern, uint32_t mask, FoundEntry* first) = 0;

@@ -68,25 +68,37 @@ HANDLE OpenForAttributes(const std::wstring& path, DWORD access, DWORD flags) {
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 
-// The name of what the system opens through `path`, links resolved; nothing when it cannot say.
+// The name of what the system opens through `handle`, links resolved; nothing when it cannot say.
 // NtQueryObject rather than GetFinalPathNameByHandleW, which under Wine fails on names longer than
-// MAX_PATH.
-std::optional<std::wstring> ReachedName(const std::wstring& path) {
-    const HANDLE handle = OpenForAttributes(path, FILE_READ_ATTRIBUTES, 0);
-    if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+// MAX_PATH. `buffer` is kept by the caller, so that a walk does not allocate it for every entry.
+std::optional<std::wstring> ReachedName(HANDLE handle, std::vector<unsigned char>& buffer) {
     // A name is a UNICODE_STRING, at most 65535 bytes long.
-    std::vector<unsigned char> buffer(sizeof(OBJECT_NAME_INFORMATION) + 65536);
+    buffer.resize(sizeof(OBJECT_NAME_INFORMATION) + 65536);
     ULONG returned = 0;
     const NTSTATUS status =
         NtQueryObject(handle, ObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &returned);
-    CloseHandle(handle);
     if (status < 0)
         return std::nullopt;
     const auto* name = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data());
     if (!name->Name.Buffer || name->Name.Length == 0)
         return std::nullopt;
     return std::wstring(name->Name.Buffer, name->Name.Length / sizeof(wchar_t));
+}
+
+std::optional<std::wstring> ReachedName(const std::wstring& path, std::vector<unsigned char>& buffer) {
+    const HANDLE handle = OpenForAttributes(path, FILE_READ_ATTRIBUTES, 0);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<std::wstring> name = ReachedName(handle, buffer);
+    CloseHandle(handle);
+    return name;
+}
+
+// Gives the entry behind `handle` the value; zero in the record would mean "leave as it is".
+uint32_t SetAttributesByHandle(HANDLE handle, uint32_t value) {
+    FILE_BASIC_INFO basic = {};  // zero times: leave them as they are
+    basic.FileAttributes = value != 0 ? value : FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof(basic)) ? 0 : GetLastError();
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
@@ -104,11 +116,8 @@ uint32_t SetLinkAttributes(const std::wstring& path, uint32_t value) {
         return GetLastError();
     uint32_t result = ERROR_NOT_SUPPORTED;
     BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(link, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        FILE_BASIC_INFO basic = {};  // zero times: leave them as they are
-        basic.FileAttributes = value;
-        result = SetFileInformationByHandle(link, FileBasicInfo, &basic, sizeof(basic)) ? 0 : GetLastError();
-    }
+    if (GetFileInformationByHandle(link, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        result = SetAttributesByHandle(link, value);
     CloseHandle(link);
     return result;
 }
@@ -133,62 +142,126 @@ std::unique_ptr<FileSystem::Listing> Win32FileSystem::FindFirst(const std::strin
     return listing;
 }
 
+Win32FileSystem::~Win32FileSystem() {
+    ReleaseHeld();
+}
+
+void Win32FileSystem::ReleaseHeld() {
+    if (held_ != nullptr)
+        CloseHandle(held_);
+    held_ = nullptr;
+    heldPath_.clear();
+}
+
 // Under Wine, an entry that is a link answers to its path but is reached somewhere else: the name
-// of what the system opens is then not its folder's name followed by its own. The folder
-// is resolved too, so that links above the chosen tree (Wine's drives are links themselves) do not
-// count. An entry that cannot be opened to tell counts as a link.
-bool Win32FileSystem::LeadsElsewhere(const std::string& path) {
+// of what the system opens (through `handle`) is then not its folder's name followed by its own. The
+// folder is resolved too, so that links above the chosen tree (Wine's drives are links themselves) do
+// not count. A name that cannot be had counts as a link.
+bool Win32FileSystem::LeadsElsewhere(const std::wstring& full, size_t folderLength, void* handle) {
+    lastReached_.clear();
+    if (folderLength >= full.size())
+        return false;  // a drive root: nothing above it to lead from
+    const std::wstring folder = full.substr(0, folderLength);
+    auto folderName = folderNames_.find(folder);
+    if (folderName == folderNames_.end()) {
+        const std::optional<std::wstring> systemFolder = SystemPath(folder);
+        const std::optional<std::wstring> name = systemFolder ? ReachedName(*systemFolder, nameBuffer_) : std::nullopt;
+        if (!name)
+            return true;
+        folderName = RememberFolder(folder, *name);
+    }
+    const std::optional<std::wstring> reached = ReachedName(handle, nameBuffer_);
+    if (!reached)
+        return true;
+    std::wstring expected = folderName->second;
+    if (expected.empty() || expected.back() != L'\\')
+        expected += L'\\';
+    expected += full.substr(folderLength);
+    if (!SamePath(*reached, expected))
+        return true;
+    lastReached_ = *reached;
+    return false;
+}
+
+void Win32FileSystem::BeginCommand() {
+    // A folder above the tree may have become a link since the last command.
+    folderNames_.clear();
+}
+
+std::unordered_map<std::wstring, std::wstring>::iterator Win32FileSystem::RememberFolder(const std::wstring& folder,
+                                                                                         const std::wstring& name) {
+    // Enough for the folders a walk comes back to; a tree with more is looked up again now and then.
+    constexpr size_t kMostFolders = 1024;
+    if (folderNames_.size() >= kMostFolders)
+        folderNames_.clear();
+    return folderNames_.insert_or_assign(folder, name).first;
+}
+
+// Under Wine the entry is opened once: the handle tells where it leads and what attributes it has, and
+// is kept for the change that follows (SetAttributes on the same path), which then costs no second
+// open. Only an entry that stays in its folder is kept; anything else is answered as before.
+std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& path, const std::wstring& systemPath) {
     const std::optional<std::wstring> wide = WideFromAnsi(path);
     size_t folderLength = 0;
     const std::optional<std::wstring> full = wide ? FullPath(*wide, &folderLength) : std::nullopt;
-    if (!full)
-        return true;
-    if (folderLength >= full->size())
-        return false;  // a drive root: nothing above it to lead from
-    const std::wstring folder = full->substr(0, folderLength);
-    if (folder != lastFolder_) {
-        const std::optional<std::wstring> systemFolder = SystemPath(folder);
-        const std::optional<std::wstring> folderName = systemFolder ? ReachedName(*systemFolder) : std::nullopt;
-        if (!folderName)
-            return true;
-        lastFolder_ = folder;
-        lastFolderName_ = *folderName;
+    HANDLE handle = full ? OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0)
+                         : INVALID_HANDLE_VALUE;
+    if (handle == INVALID_HANDLE_VALUE && full)
+        handle = OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES, 0);
+    FILE_BASIC_INFO basic;
+    const bool staysInFolder = handle != INVALID_HANDLE_VALUE &&
+                               GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic)) &&
+                               !(basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                               !LeadsElsewhere(*full, folderLength, handle);
+    if (staysInFolder) {
+        held_ = handle;
+        heldPath_ = path;
+        // A folder's entries come next in a walk: its resolved name is known now, without a second open.
+        if ((basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !lastReached_.empty())
+            RememberFolder(*full + L'\\', lastReached_);
+        return basic.FileAttributes;
     }
-    const std::optional<std::wstring> systemPath = SystemPath(*full);
-    const std::optional<std::wstring> reached = systemPath ? ReachedName(*systemPath) : std::nullopt;
-    if (!reached)
-        return true;
-    std::wstring expected = lastFolderName_;
-    if (expected.empty() || expected.back() != L'\\')
-        expected += L'\\';
-    expected += full->substr(folderLength);
-    return !SamePath(*reached, expected);
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+    // Not to be opened, a link, or the system reports a reparse point itself: the entry's own answer,
+    // marked as a link.
+    const DWORD attributes = GetFileAttributesW(systemPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return std::nullopt;
+    return attributes | FILE_ATTRIBUTE_REPARSE_POINT;
 }
 
 std::optional<uint32_t> Win32FileSystem::ReadAttributes(const std::string& path) {
+    ReleaseHeld();
     const std::optional<std::wstring> systemPath = SystemPath(path);
     if (!systemPath || systemPath->empty())
         return std::nullopt;
-    DWORD attributes = GetFileAttributesW(systemPath->c_str());
+    if (SystemHidesFileLinks())
+        return ReadAttributesHeld(path, *systemPath);
+    const DWORD attributes = GetFileAttributesW(systemPath->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return std::nullopt;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && SystemHidesFileLinks() && LeadsElsewhere(path))
-        attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     return attributes;
 }
 
 uint32_t Win32FileSystem::SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) {
     const std::optional<std::wstring> systemPath = SystemPath(path);
-    if (!systemPath || systemPath->empty())
+    if (!systemPath || systemPath->empty()) {
+        ReleaseHeld();
         return ERROR_INVALID_NAME;
+    }
     if (!current)
         current = ReadAttributes(path);
     const uint32_t merged = MergeAttributes(value, current ? &*current : nullptr);
+    uint32_t result;
     if (current && (*current & FILE_ATTRIBUTE_REPARSE_POINT))
-        return SetLinkAttributes(*systemPath, merged);
-    if (SetFileAttributesW(systemPath->c_str(), merged))
-        return 0;
-    return GetLastError();
+        result = SetLinkAttributes(*systemPath, merged);
+    else if (held_ != nullptr && path == heldPath_)
+        result = SetAttributesByHandle(held_, merged);
+    else
+        result = SetFileAttributesW(systemPath->c_str(), merged) ? 0 : GetLastError();
+    ReleaseHeld();
+    return result;
 }
 
 }  // namespace tarvik

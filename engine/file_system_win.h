@@ -4,6 +4,8 @@
 // whole; our UTF-8 texts are converted at this edge (wide_text_win.h).
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/file_system.h"
 
@@ -11,6 +13,12 @@ namespace tarvik {
 
 class Win32FileSystem : public FileSystem {
   public:
+    Win32FileSystem() = default;
+    ~Win32FileSystem() override;
+    Win32FileSystem(const Win32FileSystem&) = delete;
+    Win32FileSystem& operator=(const Win32FileSystem&) = delete;
+
+    void BeginCommand() override;
     std::unique_ptr<Listing> FindFirst(const std::string& pattern, uint32_t mask, FoundEntry* first) override;
     // Under Wine, an entry found to be a link although the system does not say so (see
     // file_system_win.cpp) is answered with the reparse bit added.
@@ -18,12 +26,23 @@ class Win32FileSystem : public FileSystem {
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
 
   private:
-    bool LeadsElsewhere(const std::string& path);
+    std::optional<uint32_t> ReadAttributesHeld(const std::string& path, const std::wstring& systemPath);
+    bool LeadsElsewhere(const std::wstring& full, size_t folderLength, void* handle);
+    void ReleaseHeld();
 
-    // The last folder whose name LeadsElsewhere looked up: a walk asks for one folder's entries in a
-    // row.
-    std::wstring lastFolder_;
-    std::wstring lastFolderName_;
+    // The entry that ReadAttributes opened under Wine, kept for the SetAttributes that follows.
+    void* held_ = nullptr;
+    std::string heldPath_;
+    std::vector<unsigned char> nameBuffer_;
+
+    std::unordered_map<std::wstring, std::wstring>::iterator RememberFolder(const std::wstring& folder,
+                                                                           const std::wstring& name);
+
+    // The resolved names of folders met so far, by full path (with the closing backslash): a walk
+    // lists a folder right after reading it and comes back to its parent afterwards, and neither then
+    // costs an open. lastReached_ is the name LeadsElsewhere last found to be the expected one.
+    std::unordered_map<std::wstring, std::wstring> folderNames_;
+    std::wstring lastReached_;
 };
 
 }  // namespace tarvik

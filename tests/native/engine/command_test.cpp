@@ -184,5 +184,33 @@ TEST(RunCommand, JustThisOneChangesThePathItselfOnly) {
     }
 }
 
+// The file system may keep what it learns during a command (the Windows one keeps folders' resolved
+// names); each command tells it first that it begins, so that nothing carries over from the last one.
+TEST(RunCommand, EveryCommandTellsTheFileSystemBeforeItsFirstRead) {
+    struct Case {
+        const char* path;
+        bool justThisOne;
+        int begins;
+    };
+    const Case cases[] = {
+        {R"(C:\Data)", false, 1},
+        {R"(C:\Data\)", false, 1},
+        {R"(C:\Data)", true, 1},
+        {R"(C:\Data\)", true, 0},  // nothing to do, nothing read
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.justThisOne ? " just this one" : " Run"));
+        CommandRig rig;
+        rig.window.path = c.path;
+
+        rig.engine.BtnRunClick(c.justThisOne ? rig.one : rig.run);
+        EXPECT_EQ(rig.fs.BeginCommandCalls(), c.begins);
+        EXPECT_EQ(rig.fs.ReadsBeforeFirstBegin(), 0);
+        rig.engine.BtnRunClick(c.justThisOne ? rig.one : rig.run);
+        EXPECT_EQ(rig.fs.BeginCommandCalls(), 2 * c.begins);
+    }
+}
+
 }  // namespace
 }  // namespace tarvik::fakes

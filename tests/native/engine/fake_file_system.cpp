@@ -315,6 +315,8 @@ std::unique_ptr<FileSystem::Listing> FakeFileSystem::FindFirst(const std::string
 }
 
 std::optional<uint32_t> FakeFileSystem::ReadAttributes(const std::string& path) {
+    if (beginCommands_ == 0)
+        ++readsBeforeBegin_;
     if (beforeRead)
         beforeRead(path);
     const Node* node = Resolve(path);

@@ -76,9 +76,13 @@ class FakeFileSystem : public FileSystem {
     int FindFirstCalls(const std::string& pattern) const;
     int FindFirstCallsTotal() const { return findFirstTotal_; }
     int OpenListings() const { return opened_ - closed_; }
+    // BeginCommand calls, and the reads made before the first of them.
+    int BeginCommandCalls() const { return beginCommands_; }
+    int ReadsBeforeFirstBegin() const { return readsBeforeBegin_; }
     // FindNext calls made on a listing after it was closed: always a fault of the caller.
     int FindNextAfterClose() const { return findNextAfterClose_; }
 
+    void BeginCommand() override { ++beginCommands_; }
     std::unique_ptr<Listing> FindFirst(const std::string& pattern, uint32_t mask, FoundEntry* first) override;
     std::optional<uint32_t> ReadAttributes(const std::string& path) override;
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
@@ -97,6 +101,8 @@ class FakeFileSystem : public FileSystem {
     std::set<const Node*> refused_;
     std::vector<std::string>* log_ = nullptr;
     std::vector<SetCall> setCalls_;
+    int beginCommands_ = 0;
+    int readsBeforeBegin_ = 0;
     std::map<std::string, int> findFirstCalls_;
     int findFirstTotal_ = 0;
     int opened_ = 0;
