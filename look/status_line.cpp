@@ -11,6 +11,26 @@ namespace tarvik {
 namespace {
 
 constexpr char kEllipsis[] = "...";
+constexpr char kOwnDcStatic[] = "TarvikStatusLine";
+
+// STATIC itself, but with a DC of its own (CS_OWNDC): getting a common DC costs the system a new
+// visible region every time, and selecting the font into it a new realisation, while a walk draws a
+// new text for every entry. The window procedure stays STATIC's, so the line is still a static text to
+// the system, to screen readers (RealGetWindowClass) and to UI automation. Should the class not
+// register, the line is a plain STATIC and draws on common DCs.
+const char* LineClass() {
+    static const char* const name = [] {
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof(wc);
+        if (!GetClassInfoExA(nullptr, "STATIC", &wc))
+            return "STATIC";
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = kOwnDcStatic;
+        wc.style |= CS_OWNDC;
+        return RegisterClassExA(&wc) != 0 ? kOwnDcStatic : "STATIC";
+    }();
+    return name;
+}
 
 // The part of the line's client area that the form's one-pixel outline does not cover. A new text is
 // drawn inside it only, so the outline drawn by WM_PAINT stays as it is.
@@ -37,7 +57,7 @@ bool IsContinuationByte(char c) {
 bool StatusLine::Create(HWND parent, int id, int x, int y, int width, int height) {
     text_.clear();
     if (!CreateControl(
-            {"STATIC", 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, "", x, y, width, height, parent, id, fonts::Window()}))
+            {LineClass(), 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, "", x, y, width, height, parent, id, fonts::Window()}))
         return false;
     inside_ = InsideOutline(hwnd_);
     return true;
@@ -45,8 +65,8 @@ bool StatusLine::Create(HWND parent, int id, int x, int y, int width, int height
 
 void StatusLine::SetText(const std::string& text) {
     text_ = text;
-    // The common DC of the line, clipped to what is visible of it: a covered or hidden line draws
-    // nothing here and gets its WM_PAINT when it shows again.
+    // The line's DC, clipped to what is visible of it: a covered or hidden line draws nothing here
+    // and gets its WM_PAINT when it shows again.
     ScopedGetDC dc(hwnd_);
     if (!dc.Get()) {
         InvalidateRect(hwnd_, nullptr, FALSE);
@@ -62,7 +82,9 @@ void StatusLine::Paint(HDC dc) {
 }
 
 void StatusLine::DrawText(HDC dc) {
-    ScopedSelect font(dc, fonts::Window());
+    // The font stays in the line's own DC from one text to the next; a common DC forgets it on release.
+    if (GetCurrentObject(dc, OBJ_FONT) != fonts::Window())
+        SelectObject(dc, fonts::Window());
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, ParentColour(hwnd_));
     const std::string& shown = Fitted(dc);
