@@ -10,6 +10,7 @@
 #include "engine/wide_text_win.h"
 #include "look/centring.h"
 #include "look/error_box.h"
+#include "look/system_dialog_look.h"
 
 namespace tarvik {
 
@@ -102,7 +103,10 @@ bool BrowseFolderDialog::Execute(HWND owner) {
     info.ulFlags = kFlags;
     info.lpfn = &BrowseFolderDialog::Callback;
     info.lParam = reinterpret_cast<LPARAM>(this);
-    scope.chosen = SHBrowseForFolderA(&info);
+    {
+        ScopedSystemDialogLook look;
+        scope.chosen = SHBrowseForFolderA(&info);
+    }
     if (!scope.chosen) {
         selection_.Assign("");
         return false;

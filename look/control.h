@@ -2,7 +2,7 @@
 // Base of the flat controls. Each is a real child window of a standard class (BUTTON, EDIT, STATIC),
 // so keyboard handling, screen readers and UI automation see its role, text and state; the object
 // subclasses it for its look and gets its notifications reflected back from the parent.
-// https://learn.microsoft.com/windows/win32/controls/subclassing-overview
+// https://learn.microsoft.com/windows/win32/winmsg/about-window-procedures#window-subclassing
 
 #include "look/window_base.h"
 
@@ -23,8 +23,10 @@ class Control : public WindowBase {
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    static LRESULT CALLBACK
-    SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR refData);
+    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void Unhook(HWND hwnd);
+
+    WNDPROC original_ = nullptr;  // the class's own procedure, which gets what we do not answer
 };
 
 // Sends WM_COMMAND, WM_DRAWITEM, WM_NOTIFY and WM_CTLCOLOR* back to the control object they concern.

@@ -1,6 +1,7 @@
 #include "look/message_box.h"
 
 #include "look/centring.h"
+#include "look/system_dialog_look.h"
 
 namespace tarvik {
 
@@ -20,6 +21,7 @@ LRESULT CALLBACK CentreOnActivate(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int CenteredMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    ScopedSystemDialogLook look;
     centringHook = SetWindowsHookExA(WH_CBT, CentreOnActivate, nullptr, GetCurrentThreadId());
     const int result = MessageBoxA(owner, text.c_str(), caption.c_str(), type);
     if (centringHook) {

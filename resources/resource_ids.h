@@ -25,3 +25,7 @@
 // resources of type RT_TARVIK_WAVE.
 #define IDW_ENC_001 "ENC_001"
 #define RT_TARVIK_WAVE "WAVE"
+
+// The manifest that names the version 6 common controls, activated around the dialogs the system makes
+// for us (look/system_dialog_look.h). Not 1, which the loader would apply to the whole process.
+#define IDR_SYSTEM_DIALOG_MANIFEST 3

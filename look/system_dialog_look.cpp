@@ -1,0 +1,56 @@
+#include "look/system_dialog_look.h"
+
+#include <string>
+
+#include "resources/resource_ids.h"
+
+namespace tarvik {
+
+namespace {
+
+// The full path of this program; empty when it cannot be had whole.
+std::wstring ProgramPath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    while (buffer.size() <= 32768) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::wstring();
+}
+
+// Made once, on the first dialog, and kept for the program's life.
+HANDLE DialogContext() {
+    static const HANDLE context = [] {
+        const std::wstring path = ProgramPath();
+        if (path.empty())
+            return INVALID_HANDLE_VALUE;
+        ACTCTXW request = {};
+        request.cbSize = sizeof(request);
+        request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        request.lpSource = path.c_str();
+        request.hModule = GetModuleHandleW(nullptr);
+        request.lpResourceName = MAKEINTRESOURCEW(IDR_SYSTEM_DIALOG_MANIFEST);
+        return CreateActCtxW(&request);
+    }();
+    return context;
+}
+
+}  // namespace
+
+ScopedSystemDialogLook::ScopedSystemDialogLook() {
+    const HANDLE context = DialogContext();
+    active_ = context != INVALID_HANDLE_VALUE && ActivateActCtx(context, &cookie_);
+}
+
+ScopedSystemDialogLook::~ScopedSystemDialogLook() {
+    if (active_)
+        DeactivateActCtx(0, cookie_);
+}
+
+}  // namespace tarvik
