@@ -1,16 +1,14 @@
 // TarvikAttributes: sets Archive, Read-only, Hidden and System on a folder and everything below it.
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <objbase.h>
 
 #include "app/attributes_main.h"
 #include "look/application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace tarvik;
-    // COM for the GUI thread, for the shell calls; released when the program ends.
-    const HRESULT com = CoInitialize(nullptr);
+    // No COM here: the shell calls that want it (the folder browser, the mail link) set it up around
+    // themselves, so that a start does not pay for it.
     Application& app = Application::Instance();
     app.SetTitle("TarvikAttributes");
     int exitCode = 0;
@@ -24,7 +22,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             app.SetMainWindow(nullptr);
         }
     }
-    if (SUCCEEDED(com))
-        CoUninitialize();
     return exitCode;
 }
