@@ -4,6 +4,8 @@ namespace tarvik {
 
 namespace {
 const char kControlProperty[] = "TarvikControl";
+// The class's procedure, for a control whose object is gone while ours could not be taken out.
+const char kLeftProcedureProperty[] = "TarvikControlProc";
 }  // namespace
 
 Control::~Control() {
@@ -12,10 +14,12 @@ Control::~Control() {
 }
 
 // Puts the class's procedure back, unless someone subclassed the control after us: taking ours out
-// from under theirs would cut them off, so ours then stays and passes everything on.
+// from under theirs would cut them off, so ours then stays and passes everything on to the class's.
 void Control::Unhook(HWND hwnd) {
     if (GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Control::SubclassProc))
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    else
+        SetPropA(hwnd, kLeftProcedureProperty, reinterpret_cast<HANDLE>(original_));
     RemovePropA(hwnd, kControlProperty);
 }
 
@@ -49,8 +53,14 @@ LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Control* self = FromHwnd(hwnd);
-    if (self == nullptr)
-        return DefWindowProcA(hwnd, message, wParam, lParam);  // only between SetProp and its removal: never
+    if (self == nullptr) {
+        // The object is gone but our procedure had to stay (see Unhook).
+        const auto original = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kLeftProcedureProperty));
+        if (message == WM_NCDESTROY)
+            RemovePropA(hwnd, kLeftProcedureProperty);
+        return original ? CallWindowProcA(original, hwnd, message, wParam, lParam)
+                        : DefWindowProcA(hwnd, message, wParam, lParam);
+    }
     if (message == WM_NCDESTROY) {
         // The window goes before its object: unhook so nothing reaches the object afterwards.
         const WNDPROC original = self->original_;
