@@ -44,11 +44,14 @@ def start(*arguments):
 
 
 def wait_ready():
-    """Waits until the main window is visible and active with the focus in the path field."""
+    """Waits until the main window is visible, in the foreground (where typed keys go) and has the
+    focus in the path field. The focus alone is not enough: it is the window's own thread's, and is
+    there before the system has made the window the foreground one."""
     def ready():
         window = tw.probe("window", MAIN, 30000)
-        return window if window["visible"] == "1" and window["focus_id"] == str(ID_FOLDER) else None
-    return tw.wait_for("the main window, active with the focus in the path field", ready, timeout=40)
+        return window if (window["visible"], window["foreground"], window["focus_id"]) == ("1", "1", str(ID_FOLDER)) \
+            else None
+    return tw.wait_for("the main window in the foreground with the focus in the path field", ready, timeout=40)
 
 
 def control(control_id):
