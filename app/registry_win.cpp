@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/program_path_win.h"
 #include "engine/wide_text_win.h"
 
 namespace tarvik {
@@ -97,25 +98,8 @@ void WinRegistry::CloseKey(Handle key) {
 }
 
 std::string ModuleFileName() {
-    // The wide call into a buffer that grows to the longest path the system allows: into the 261
-    // bytes of the ANSI call, a long path, or a short one of letters that take several UTF-8 bytes,
-    // came back cut and the command started nothing.
-    constexpr size_t kLongestPath = 32768;
-    std::wstring buffer(MAX_PATH + 1, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return std::string();
-        }
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return AnsiFromWide(buffer).value_or(std::string());
-        }
-        if (buffer.size() >= kLongestPath) {
-            return std::string();  // filled even the largest buffer: cut
-        }
-        buffer.resize(std::min(buffer.size() * 2, kLongestPath));
-    }
+    const std::wstring path = ProgramPath();
+    return path.empty() ? std::string() : AnsiFromWide(path).value_or(std::string());
 }
 
 }  // namespace tarvik

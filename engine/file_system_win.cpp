@@ -200,10 +200,11 @@ std::unordered_map<std::wstring, std::wstring>::iterator Win32FileSystem::Rememb
 // Under Wine the entry is opened once: the handle tells where it leads and what attributes it has, and
 // is kept for the change that follows (SetAttributes on the same path), which then costs no second
 // open. Only an entry that stays in its folder is kept; anything else is answered as before.
-std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& path, const std::wstring& systemPath) {
-    const std::optional<std::wstring> wide = WideFromAnsi(path);
+std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& path,
+                                                            const std::wstring& widePath,
+                                                            const std::wstring& systemPath) {
     size_t folderLength = 0;
-    const std::optional<std::wstring> full = wide ? FullPath(*wide, &folderLength) : std::nullopt;
+    const std::optional<std::wstring> full = FullPath(widePath, &folderLength);
     HANDLE handle = full ? OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0)
                          : INVALID_HANDLE_VALUE;
     if (handle == INVALID_HANDLE_VALUE && full)
@@ -233,11 +234,12 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& p
 
 std::optional<uint32_t> Win32FileSystem::ReadAttributes(const std::string& path) {
     ReleaseHeld();
-    const std::optional<std::wstring> systemPath = SystemPath(path);
+    const std::optional<std::wstring> widePath = WideFromAnsi(path);
+    const std::optional<std::wstring> systemPath = widePath ? SystemPath(*widePath) : std::nullopt;
     if (!systemPath || systemPath->empty())
         return std::nullopt;
     if (SystemHidesFileLinks())
-        return ReadAttributesHeld(path, *systemPath);
+        return ReadAttributesHeld(path, *widePath, *systemPath);
     const DWORD attributes = GetFileAttributesW(systemPath->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return std::nullopt;

@@ -26,7 +26,8 @@ class Win32FileSystem : public FileSystem {
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
 
   private:
-    std::optional<uint32_t> ReadAttributesHeld(const std::string& path, const std::wstring& systemPath);
+    std::optional<uint32_t> ReadAttributesHeld(const std::string& path, const std::wstring& widePath,
+                                               const std::wstring& systemPath);
     bool LeadsElsewhere(const std::wstring& full, size_t folderLength, void* handle);
     void ReleaseHeld();
 

@@ -2,27 +2,12 @@
 
 #include <string>
 
+#include "engine/program_path_win.h"
 #include "resources/resource_ids.h"
 
 namespace tarvik {
 
 namespace {
-
-// The full path of this program; empty when it cannot be had whole.
-std::wstring ProgramPath() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    while (buffer.size() <= 32768) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return std::wstring();
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    return std::wstring();
-}
 
 // Made once, on the first dialog, and kept for the program's life.
 HANDLE DialogContext() {

@@ -1,0 +1,26 @@
+#include "engine/program_path_win.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace tarvik {
+
+std::wstring ProgramPath() {
+    constexpr size_t kLongestPath = 32768;
+    std::wstring buffer(MAX_PATH + 1, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        if (buffer.size() >= kLongestPath)
+            return std::wstring();  // filled even the largest buffer: cut
+        buffer.resize(std::min(buffer.size() * 2, kLongestPath));
+    }
+}
+
+}  // namespace tarvik

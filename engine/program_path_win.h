@@ -1,0 +1,13 @@
+#pragma once
+// The full path of this program's own file, whole: the wide call into a buffer that grows to the
+// longest path the system allows. The ANSI call's 261 bytes cut a long path, or a short one of letters
+// that take several UTF-8 bytes.
+
+#include <string>
+
+namespace tarvik {
+
+// Empty when the system gives no path, or only a cut one.
+std::wstring ProgramPath();
+
+}  // namespace tarvik
