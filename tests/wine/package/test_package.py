@@ -39,8 +39,8 @@ VERB_KEYS = [r"Folder\Shell\TarvikAttributes", r"Folder\Shell\TarvikAttributes\C
 UNINSTALL_KEYS = [r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall",
                   r"HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall",
                   r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"]
-# Windows Installer's "fatal error during installation"; Wine hands exit codes on in 8 bits.
-INSTALL_FAILURE = 1603 & 0xFF
+# Windows Installer's "fatal error during installation".
+INSTALL_FAILURE = 1603
 
 # The package the current case installs (one of _packages), and every package made during the run.
 _package = {}
@@ -122,15 +122,26 @@ def later_version():
 # ---- running msiexec --------------------------------------------------------------------------------
 
 def msiexec(*args):
-    """Runs msiexec silently with a verbose log; returns (exit code, log text)."""
-    log = os.path.join(tw.work_dir("msiexec"), "msiexec.log")
-    code, _ = tw.run_to_end("msiexec", *args, "/qn", "/l*v", tw.wine_path(log), timeout=300)
+    """Runs msiexec silently with a verbose log; returns (exit code, log text). The exit code is the
+    whole one the system keeps, read by our launcher: the one Wine hands to Linux is cut to 8 bits,
+    and once (in a CI run) it read 127 for an uninstall whose log recorded success."""
+    folder = tw.work_dir("msiexec")
+    log = os.path.join(folder, "msiexec.log")
+    words = ["msiexec"] + list(args) + ["/qn", "/l*v", tw.wine_path(log)]
+    line = " ".join('"%s"' % w if " " in w else w for w in words)
+    line_file = os.path.join(folder, "line.txt")
+    with open(line_file, "w", encoding="utf-8") as f:
+        f.write(line)
+    _, output = tw.run_to_end(tw.program("launch.exe"), "--wait", tw.wine_path(line_file), timeout=300)
+    values = dict(tw.parse_lines(output))
+    if values.get("ok") != "1" or "exit" not in values:
+        raise tw.WineTestError("msiexec %s could not be run: %s" % (" ".join(args), output))
     text = ""
     if os.path.exists(log):
         with open(log, "rb") as f:
             data = f.read()
         text = data.decode("utf-16" if data[:2] == b"\xff\xfe" else "utf-8", errors="replace")
-    return code, text
+    return int(values["exit"]), text
 
 
 def install(package=None, *properties):
