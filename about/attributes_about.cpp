@@ -1,6 +1,5 @@
 #include "about/attributes_about.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <stdexcept>
@@ -18,6 +17,7 @@
 #include "look/flat_image.h"
 #include "look/flat_label.h"
 #include "look/flat_panel.h"
+#include "look/scoped_com.h"
 #include "look/fonts.h"
 #include "resources/resource_ids.h"
 
@@ -251,12 +251,10 @@ void TfrmAttributesAbout::Label5Click() {
     Window* mainWindow = Application::Instance().MainWindow();
     const HWND parent = mainWindow && mainWindow->Hwnd() ? mainWindow->Hwnd() : owner_;
     const std::string url = about::MailToUrl(about::kContactAddress);
-    // The shell may hand the address on through COM, which the program sets up for this call only.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    // The shell may hand the address on through COM.
+    const ScopedCom com;
     // The result is not looked at: without a mail program nothing happens and this window stays.
     ShellExecuteA(parent, nullptr, url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    if (SUCCEEDED(com))
-        CoUninitialize();
 }
 
 void TfrmAttributesAbout::BtnCloseClick() {

@@ -10,6 +10,7 @@
 #include "engine/wide_text_win.h"
 #include "look/centring.h"
 #include "look/error_box.h"
+#include "look/scoped_com.h"
 #include "look/system_dialog_look.h"
 
 namespace tarvik {
@@ -66,15 +67,13 @@ std::wstring StatusText(const std::wstring& path) {
 // Releases COM, the item lists and the error mode however Execute ends.
 class BrowseScope {
   public:
-    BrowseScope() : com_(CoInitialize(nullptr)), errorMode_(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+    BrowseScope() : errorMode_(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
     ~BrowseScope() {
         if (chosen)
             CoTaskMemFree(chosen);
         if (root)
             CoTaskMemFree(root);
         SetErrorMode(errorMode_);
-        if (SUCCEEDED(com_))
-            CoUninitialize();
     }
     BrowseScope(const BrowseScope&) = delete;
     BrowseScope& operator=(const BrowseScope&) = delete;
@@ -82,7 +81,7 @@ class BrowseScope {
     LPITEMIDLIST chosen = nullptr;
 
   private:
-    HRESULT com_;
+    const ScopedCom com_;  // released after the destructor above has freed the item lists
     UINT errorMode_;
 };
 }  // namespace

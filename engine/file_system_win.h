@@ -30,14 +30,13 @@ class Win32FileSystem : public FileSystem {
                                                const std::wstring& systemPath);
     bool LeadsElsewhere(const std::wstring& full, size_t folderLength, void* handle);
     void ReleaseHeld();
+    std::unordered_map<std::wstring, std::wstring>::iterator RememberFolder(const std::wstring& folder,
+                                                                           const std::wstring& name);
 
     // The entry that ReadAttributes opened under Wine, kept for the SetAttributes that follows.
     void* held_ = nullptr;
     std::string heldPath_;
     std::vector<unsigned char> nameBuffer_;
-
-    std::unordered_map<std::wstring, std::wstring>::iterator RememberFolder(const std::wstring& folder,
-                                                                           const std::wstring& name);
 
     // The resolved names of folders met so far, by full path (with the closing backslash): a walk
     // lists a folder right after reading it and comes back to its parent afterwards, and neither then

@@ -2,8 +2,9 @@
 // The status line at the bottom of a form. A walk gives it a new text for every entry, so a new text
 // must cost little: the object keeps the text itself and draws it at once on the line's own DC, with no
 // message round trip, no window text stored by the system and nothing left for a later WM_PAINT. It is
-// still a STATIC (its window procedure, under a class of ours that adds CS_OWNDC), and answers WM_GETTEXT and WM_GETTEXTLENGTH from the kept text, so screen
-// readers and UI automation read what it shows; WM_PAINT (after it was covered or moved) draws the same.
+// still a STATIC (its window procedure, under a class of ours that adds CS_OWNDC), and answers
+// WM_GETTEXT and WM_GETTEXTLENGTH from the kept text, so screen readers and UI automation read what it
+// shows; WM_PAINT (after it was covered or moved) draws the same.
 // https://learn.microsoft.com/windows/win32/winmsg/wm-gettext
 
 #include <string>

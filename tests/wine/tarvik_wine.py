@@ -270,6 +270,22 @@ def run_to_end(exe, *args, timeout=60.0):
         time.sleep(0.5)
 
 
+def launch_line(line, wait=False, timeout=60.0):
+    """Starts a program with exactly the command line ``line`` (every quote and blank as given) through
+    our launcher, launch.exe; returns its values: "pid", and with ``wait`` "exit", the program's whole
+    exit code as the system keeps it, which Wine cuts to 8 bits on its way to Linux. Judged by what the
+    launcher printed, not by its own exit code."""
+    path = os.path.join(work_dir("line"), "line.txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(line)
+    words = ["--wait"] if wait else []
+    _, output = run_to_end(program("launch.exe"), *words, wine_path(path), timeout=timeout)
+    values = dict(parse_lines(output))
+    if values.get("ok") != "1" or (wait and "exit" not in values):
+        raise AssertionError("launch of %s failed: %s" % (line, output))
+    return values
+
+
 def _output_base():
     base = os.path.join(env()["env_dir"], "output")
     os.makedirs(base, exist_ok=True)

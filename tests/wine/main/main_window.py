@@ -24,15 +24,10 @@ HIDDEN, SYSTEM = 0x2, 0x4
 def launch(arguments=None):
     """Starts the program with exactly the command line '"<exe>" <arguments>' and waits for its
     window; returns the window's probe values."""
-    folder = tw.work_dir("line")
     line = '"%s"' % tw.wine_path(tw.main_program())
     if arguments is not None:
         line += " " + arguments
-    path = os.path.join(folder, "line.txt")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(line)
-    code, output = tw.run_to_end(tw.program("launch.exe"), tw.wine_path(path))
-    assert code == 0, "launch failed: %s" % output
+    tw.launch_line(line)
     return wait_ready()
 
 

@@ -125,23 +125,16 @@ def msiexec(*args):
     """Runs msiexec silently with a verbose log; returns (exit code, log text). The exit code is the
     whole one the system keeps, read by our launcher: the one Wine hands to Linux is cut to 8 bits,
     and once (in a CI run) it read 127 for an uninstall whose log recorded success."""
-    folder = tw.work_dir("msiexec")
-    log = os.path.join(folder, "msiexec.log")
+    log = os.path.join(tw.work_dir("msiexec"), "msiexec.log")
     words = ["msiexec"] + list(args) + ["/qn", "/l*v", tw.wine_path(log)]
     line = " ".join('"%s"' % w if " " in w else w for w in words)
-    line_file = os.path.join(folder, "line.txt")
-    with open(line_file, "w", encoding="utf-8") as f:
-        f.write(line)
-    _, output = tw.run_to_end(tw.program("launch.exe"), "--wait", tw.wine_path(line_file), timeout=300)
-    values = dict(tw.parse_lines(output))
-    if values.get("ok") != "1" or "exit" not in values:
-        raise tw.WineTestError("msiexec %s could not be run: %s" % (" ".join(args), output))
+    code = int(tw.launch_line(line, wait=True, timeout=300)["exit"])
     text = ""
     if os.path.exists(log):
         with open(log, "rb") as f:
             data = f.read()
         text = data.decode("utf-16" if data[:2] == b"\xff\xfe" else "utf-8", errors="replace")
-    return int(values["exit"]), text
+    return code, text
 
 
 def install(package=None, *properties):
