@@ -246,13 +246,15 @@ def _never_started(exe, code, output, errors):
     """Whether a run that failed shows that the program itself never ran. Besides the launcher's own
     message, Wine's loader now and then ends at once (about 1 in 200 starts on a loaded machine, within
     10 ms) with exit code 1 and not a word, before any program code runs. Our helper programs write a
-    line on every way out, so a silent failure of one of them can only be that."""
+    line on every way out, and so does Wine's reg.exe ("reg: ..." on success and on every error), so
+    a silent failure of one of them can only be that."""
     if code == 0 or output:
         return False
     if _NOT_STARTED in errors:
         return True
     ours = os.path.dirname(os.path.abspath(exe)) == os.path.abspath(programs_dir())
-    return ours and code == 1 and not errors.strip()
+    always_prints = ours or exe == "reg"
+    return always_prints and code == 1 and not errors.strip()
 
 
 def run_to_end(exe, *args, timeout=60.0):
@@ -535,7 +537,9 @@ def reg_add(key, name=None, data=None, kind="REG_SZ"):
 def reg_delete(key, name=None):
     """Deletes a value, or the whole key when ``name`` is None. A missing key is not an error."""
     args = ["delete", key] + (["/v", name] if name is not None else []) + ["/f"]
-    _reg(*args)
+    code, output = _reg(*args)
+    if code != 0 and "Unable to find" not in output:
+        raise WineTestError("reg delete %s failed (%d): %s" % (key, code, output))
 
 
 # ---- the test runner ------------------------------------------------------------------------------
