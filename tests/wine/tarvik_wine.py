@@ -669,6 +669,17 @@ def _run_quiet(command, environment, log_path, timeout):
     return done.returncode
 
 
+def _run_quiet_printing(command, environment, log_path, timeout):
+    """_run_quiet for a program that writes a line on every way out (reg.exe, our probe): one that
+    exits with code 1 having written nothing never started (see _never_started), and runs once more."""
+    for attempt in (1, 2):
+        before = os.path.getsize(log_path) if os.path.exists(log_path) else 0
+        code = _run_quiet(command, environment, log_path, timeout)
+        if attempt == 2 or code != 1 or os.path.getsize(log_path) != before:
+            return code
+        time.sleep(0.5)
+
+
 def setup(env_dir):
     started = time.monotonic()
     env_dir = os.path.abspath(env_dir)
@@ -717,8 +728,8 @@ def setup(env_dir):
 
 
     # Without a window manager, Wine waits for one on every managed window it closes.
-    code = _run_quiet([state["wine"], "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
-                       "/t", "REG_SZ", "/d", "N", "/f"], quiet, log_path, 60)
+    code = _run_quiet_printing([state["wine"], "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
+                                "/t", "REG_SZ", "/d", "N", "/f"], quiet, log_path, 60)
     if code != 0:
         raise WineTestError("could not set X11 Driver Managed=N (%d), see %s" % (code, log_path))
 
@@ -726,7 +737,7 @@ def setup(env_dir):
     # seconds); paying for it here keeps the first test's timings honest.
     warm_up = os.path.join(os.environ.get("TARVIK_WINE_PROGRAMS", ""), "probe.exe")
     if os.path.isfile(warm_up):
-        code = _run_quiet([state["wine"], warm_up, "list"], wine_environment(state), log_path, 120)
+        code = _run_quiet_printing([state["wine"], warm_up, "list"], wine_environment(state), log_path, 120)
         if code != 0:
             raise WineTestError("the probe does not run in the new prefix (%d), see %s" % (code, log_path))
     _log("Xvfb %s (pid %d); environment ready in %.1f s" % (state["display"], pid, time.monotonic() - started))
