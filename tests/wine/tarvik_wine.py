@@ -54,6 +54,23 @@ def wait_for(what, test, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+def holds_keyboard(window):
+    """Whether typed keys reach ``window`` (the probe's values of a top-level window). xdotool types
+    into whatever holds the X input focus, and Wine gives it to a window's own X window a moment
+    after the window has become the foreground one; until then the focus can still sit on the root
+    window, and keys typed there are lost."""
+    return window["foreground"] == "1" and xdo("getwindowfocus") == window["x11_window"]
+
+
+def wait_keyboard(caption, timeout=10.0):
+    """Waits until the window with ``caption`` holds the keyboard (see holds_keyboard); returns its
+    probe values."""
+    def held():
+        window = probe("window", caption, 10000)
+        return window if holds_keyboard(window) else None
+    return wait_for("%r to hold the keyboard" % caption, held, timeout)
+
+
 # ---- finding the tools ----------------------------------------------------------------------------
 
 def _wine_loader():

@@ -57,7 +57,8 @@ def park_mouse():
 def open_about():
     click(ID_ABOUT)
     park_mouse()
-    return tw.wait_for("the About window to show", lambda: visible_window(ABOUT), 10)
+    tw.wait_for("the About window to show", lambda: visible_window(ABOUT), 10)
+    return tw.wait_keyboard(ABOUT)
 
 
 def wait_state(what, read, good, timeout=10.0):

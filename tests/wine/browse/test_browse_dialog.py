@@ -38,9 +38,11 @@ def open_browser():
 
     def shown_with_focus_in_the_tree():
         browser = tw.probe("window", BROWSER)
-        return browser if browser["visible"] == "1" and browser["focus_id"] == str(ID_TREE) else None
+        shown = browser["visible"] == "1" and browser["focus_id"] == str(ID_TREE)
+        return browser if shown and tw.holds_keyboard(browser) else None
 
-    return tw.wait_for("the browser shown with the focus in its tree", shown_with_focus_in_the_tree, 10)
+    return tw.wait_for("the browser shown with the focus in its tree, holding the keyboard",
+                       shown_with_focus_in_the_tree, 10)
 
 
 def browser_control(control_id):

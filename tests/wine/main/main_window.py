@@ -39,13 +39,13 @@ def start(*arguments):
 
 
 def wait_ready():
-    """Waits until the main window is visible, in the foreground (where typed keys go) and has the
-    focus in the path field. The focus alone is not enough: it is the window's own thread's, and is
-    there before the system has made the window the foreground one."""
+    """Waits until the main window is visible, has the focus in the path field and holds the keyboard
+    (tw.holds_keyboard). The focus alone is not enough: it is the window's own thread's, and is there
+    before the window is the foreground one, let alone holds the X input focus."""
     def ready():
         window = tw.probe("window", MAIN, 30000)
-        return window if (window["visible"], window["foreground"], window["focus_id"]) == ("1", "1", str(ID_FOLDER)) \
-            else None
+        shown = (window["visible"], window["focus_id"]) == ("1", str(ID_FOLDER))
+        return window if shown and tw.holds_keyboard(window) else None
     return tw.wait_for("the main window in the foreground with the focus in the path field", ready, timeout=40)
 
 
@@ -77,6 +77,7 @@ def click_at(x, y):
 def set_path(path):
     """Replaces the path field's text by typing, as a user would."""
     click(ID_FOLDER)
+    tw.wait_keyboard(MAIN)
     tw.xdo("key", "ctrl+a", "BackSpace")
     if path:
         tw.xdo("type", "--delay", "2", path)

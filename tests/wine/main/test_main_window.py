@@ -58,6 +58,7 @@ def empty_path_shows_the_information_box():
     click(ID_RUN)
     box = tw.probe("window", "Information", 10000)
     tw.check_equal(tw.probe("window", MAIN)["enabled"], "0", "main window enabled under the box")
+    tw.wait_keyboard("Information")
     tw.xdo("key", "Return")
     tw.probe("gone", "Information", 10000)
     tw.wait_for("focus back in the path field", lambda: tw.probe("focus", MAIN)["focus_id"] == str(ID_FOLDER))
@@ -123,6 +124,7 @@ def about_during_a_walk_and_the_status_line_after_covering_and_moving():
     assert walking.startswith("  " + tw.wine_path(top) + "\\"), "status line under the About window: %r" % walking
     time.sleep(0.5)
     tw.check_equal(text(ID_STATUS), walking, "status line while the About window is open")
+    tw.wait_keyboard(ABOUT)
     tw.xdo("key", "Escape")
     wait_status(DONE)
     tw.check_equal(still_with(top, HIDDEN), 0, "files left hidden after the walk went on")
@@ -132,6 +134,7 @@ def about_during_a_walk_and_the_status_line_after_covering_and_moving():
     # Covered by the About window (larger, centred on the same screen) and uncovered again.
     click(ID_ABOUT)
     tw.wait_for("the About window", lambda: tw.probe("window", ABOUT, 10000)["visible"] == "1")
+    tw.wait_keyboard(ABOUT)
     tw.xdo("key", "Escape")
     wait_main_active()
     tw.check_equal(status_line_pixels("uncovered") == shown, True, "status line after being covered and uncovered")
@@ -207,6 +210,7 @@ def look_follows_activation():
     caption = {tw.pixel(shot, left + x, top + y) for x in range(60, 200) for y in range(3, 16)}
     assert (162, 154, 130) in caption, "the inactive caption shows 162,154,130"
     assert (255, 255, 255) not in caption, "the inactive caption shows no white"
+    tw.wait_keyboard("Information")
     tw.xdo("key", "Return")
     tw.probe("gone", "Information", 10000)
 

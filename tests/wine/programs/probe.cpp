@@ -4,7 +4,7 @@
 //
 // CAPTION is the exact caption of a top-level window, ID a control id (decimal or 0x hex), WAIT an
 // optional wait in milliseconds (default 0: look once).
-//   window CAPTION [WAIT]                 rect, client size, state, focused control of its thread
+//   window CAPTION [WAIT]                 rect, client size, state, focused control of its thread, Wine's X window
 //   gone CAPTION [WAIT]                   succeeds once no top-level window has the caption
 //   foreground CAPTION [WAIT]             succeeds once the window is the foreground window
 //   control CAPTION ID [WAIT]             a control of the window: text, check state, rect, state
@@ -252,6 +252,9 @@ void AddWindow(HWND window, Result& result) {
     result.Add("visible", Flag(IsWindowVisible(window)));
     result.Add("enabled", Flag(IsWindowEnabled(window)));
     result.Add("foreground", Flag(GetForegroundWindow() == window));
+    // Wine's X11 driver keeps the window's own X window here; typed keys reach the window only once
+    // that X window holds the X input focus.
+    result.Add("x11_window", std::to_string(reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window"))));
     result.Add("minimized", Flag(IsIconic(window)));
     result.Add("maximized", Flag(IsZoomed(window)));
     result.Add("owner", HandleText(GetWindow(window, GW_OWNER)));

@@ -115,5 +115,6 @@ def wait_error_box(timeout=20):
 
 def dismiss_error_box():
     tw.check_equal(control(1)["text"], "OK", "the error box's button")
+    tw.wait_keyboard(MAIN)
     tw.xdo("key", "Return")
     tw.wait_for("the error box to close", lambda: not error_boxes(), 10)
