@@ -286,6 +286,8 @@ def run_to_end(exe, *args, timeout=60.0):
         output = started.output()
         if attempt == 2 or not _never_started(exe, code, output, started.errors()):
             return code, output
+        print("(Wine did not start %s %s (exit %d); starting it once more)"
+              % (os.path.basename(exe), " ".join(str(a) for a in args), code), flush=True)
         time.sleep(0.5)
 
 
