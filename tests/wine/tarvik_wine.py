@@ -58,8 +58,14 @@ def holds_keyboard(window):
     """Whether typed keys reach ``window`` (the probe's values of a top-level window). xdotool types
     into whatever holds the X input focus, and Wine gives it to a window's own X window a moment
     after the window has become the foreground one; until then the focus can still sit on the root
-    window, and keys typed there are lost."""
-    return window["foreground"] == "1" and xdo("getwindowfocus") == window["x11_window"]
+    window, and keys typed there are lost. While the focus is PointerRoot or None, xdotool fails to
+    name a focus window at all: that too is not holding it."""
+    if window["foreground"] != "1":
+        return False
+    try:
+        return xdo("getwindowfocus") == window["x11_window"]
+    except AssertionError:
+        return False
 
 
 def wait_keyboard(caption, timeout=10.0):

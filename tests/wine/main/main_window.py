@@ -33,17 +33,45 @@ def launch(arguments=None):
 
 def start(*arguments):
     """Starts the program through Wine's own argument handling; returns the Program."""
-    program = tw.run(tw.main_program(), *arguments)
-    wait_ready()
-    return program
+    return start_exe(tw.main_program(), *arguments)
 
 
-def wait_ready():
+class EndedBeforeItsWindow(Exception):
+    pass
+
+
+def start_exe(exe, *arguments):
+    """Starts the program ``exe`` (the build's or a copy) and waits until it is ready; returns the
+    Program. The program never ends with exit code 1 on its own, so one that ends so, silently,
+    before its window appeared is Wine's loader failing to start it (see tw.run_to_end): it is
+    started once more. Any other early end fails, with its exit code and what it wrote."""
+    for attempt in (1, 2):
+        program = tw.run(exe, *arguments)
+        try:
+            wait_ready(program)
+            return program
+        except EndedBeforeItsWindow:
+            code, errors = program.process.returncode, program.errors().strip()
+            if attempt == 2 or code != 1 or errors or program.output():
+                raise AssertionError("%s ended with exit code %d before its window appeared: %r"
+                                     % (os.path.basename(exe), code, errors))
+            print("(Wine did not start %s (exit 1); starting it once more)" % os.path.basename(exe), flush=True)
+
+
+def wait_ready(program=None):
     """Waits until the main window is visible, has the focus in the path field and holds the keyboard
     (tw.holds_keyboard). The focus alone is not enough: it is the window's own thread's, and is there
-    before the window is the foreground one, let alone holds the X input focus."""
+    before the window is the foreground one, let alone holds the X input focus. With the ``program``
+    (a tw.Program) whose window it is, raises EndedBeforeItsWindow when the program ends first."""
     def ready():
-        window = tw.probe("window", MAIN, 30000)
+        if program is None:
+            window = tw.probe("window", MAIN, 30000)
+        else:
+            window = tw.probe("window", MAIN, 1000, check=False)
+            if not window["ok"]:
+                if not program.running():
+                    raise EndedBeforeItsWindow()
+                return None
         shown = (window["visible"], window["focus_id"]) == ("1", str(ID_FOLDER))
         return window if shown and tw.holds_keyboard(window) else None
     return tw.wait_for("the main window in the foreground with the focus in the path field", ready, timeout=40)

@@ -8,16 +8,10 @@ import sys
 import tarvik_wine as tw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "main"))
-from main_window import ID_CLOSE, click, set_box, wait_ready  # noqa: E402
+from main_window import ID_CLOSE, click, set_box, start, wait_ready  # noqa: E402
 from app_state import (BOX_VALUES, DESIGN_BOXES, SELECTION, SETTINGS_KEY, VERSION, box_states,  # noqa: E402
                        dismiss_error_box, forget_settings, seed_settings, stored_as_written, stored_section,
                        wait_error_box)
-
-
-def start():
-    program = tw.run(tw.main_program())
-    wait_ready()
-    return program
 
 
 def exit_program(program):

@@ -11,7 +11,7 @@ import tarvik_wine as tw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "main"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "settings"))
-from main_window import ID_CLOSE, ID_FOLDER, MAIN, click, set_path, text, wait_ready  # noqa: E402
+from main_window import ID_CLOSE, ID_FOLDER, MAIN, click, set_path, start_exe, text, wait_ready  # noqa: E402
 from app_state import (DESIGN_BOXES, dismiss_error_box, error_boxes, forget_settings, registry_tree,  # noqa: E402
                        stored_as_written, stored_section, wait_error_box)
 
@@ -65,12 +65,6 @@ def expected_trees(exe):
     return {key: {DEFAULT: expected_value(i, exe)} for i, key in enumerate(VERB_KEYS)}
 
 
-def start_and_wait(exe):
-    program = tw.run(exe)
-    wait_ready()
-    return program
-
-
 def visible_main_windows():
     """pid -> hwnd of every visible main window of the program."""
     found = {}
@@ -85,21 +79,21 @@ def visible_main_windows():
 def two_starts_leave_exactly_the_four_keys():
     forget_verbs()
     exe = tw.main_program()
-    start_and_wait(exe)
+    start_exe(exe)
     tw.check_equal(verb_trees(), expected_trees(exe), "verb keys after the first start")
     tw.kill_all_programs()
-    start_and_wait(exe)
+    start_exe(exe)
     tw.check_equal(verb_trees(), expected_trees(exe), "verb keys after the second start")
 
 
 def copy_registers_its_own_path(folder_name):
     forget_verbs()
-    start_and_wait(tw.main_program())
+    start_exe(tw.main_program())
     tw.kill_all_programs()
     folder = os.path.join(tw.work_dir("moved"), folder_name)
     os.mkdir(folder)
     copy = shutil.copy(tw.main_program(), os.path.join(folder, "TarvikAttributes.exe"))
-    start_and_wait(copy)
+    start_exe(copy)
     tw.check_equal(verb_trees(), expected_trees(copy), "verb keys after starting the copy in %r" % folder_name)
 
 
@@ -136,7 +130,7 @@ def copy_registers_its_whole_path(make_folder, length):
         folder = make_folder(base)
         tw.check_equal(len(tw.wine_path(folder)), length, "length of the copy's folder")
         copy = shutil.copy(tw.main_program(), os.path.join(folder, "TarvikAttributes.exe"))
-        start_and_wait(copy)
+        start_exe(copy)
         command = '"%s" "%%1"' % tw.wine_path(copy)
         tw.check_equal(command_texts(), [command, command], "the commands registered by the copy")
         tw.kill_all_programs()
@@ -159,7 +153,7 @@ def verb_opens_a_new_instance(make_target, register=True):
     target = make_target()
     if register:
         forget_verbs()
-        start_and_wait(tw.main_program())
+        start_exe(tw.main_program())
     first = visible_main_windows()
     tw.check_equal(len(first), 1 if register else 0, "main windows before the verb")
     code, output = tw.run_to_end(tw.program("launch.exe"), "--verb", "TarvikAttributes", target)
