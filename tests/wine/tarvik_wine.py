@@ -280,21 +280,32 @@ def _never_started(exe, code, output, errors):
     return always_prints and code == 1 and not errors.strip()
 
 
+def once_more_if_unstarted(run_once, unstarted, name):
+    """Runs ``run_once()`` and returns its result. When ``unstarted(result)`` shows that Wine never
+    started the program (see _never_started), says so in the test's output and runs it once more;
+    a program that ran is never run twice."""
+    result = run_once()
+    if not unstarted(result):
+        return result
+    print("(Wine did not start %s; starting it once more)" % name, flush=True)
+    time.sleep(0.5)
+    return run_once()
+
+
 def run_to_end(exe, *args, timeout=60.0):
     """Runs a Windows program to its end; returns (exit code, standard output). A program that Wine
-    could not start is started once more; one that ran is never run twice."""
-    for attempt in (1, 2):
+    could not start is started once more."""
+    def run_once():
         started = run(exe, *args)
         try:
             code = started.wait(timeout)
         finally:
             started.kill()
-        output = started.output()
-        if attempt == 2 or not _never_started(exe, code, output, started.errors()):
-            return code, output
-        print("(Wine did not start %s %s (exit %d); starting it once more)"
-              % (os.path.basename(exe), " ".join(str(a) for a in args), code), flush=True)
-        time.sleep(0.5)
+        return code, started.output(), started.errors()
+
+    name = " ".join([os.path.basename(exe)] + [str(a) for a in args])
+    code, output, _ = once_more_if_unstarted(run_once, lambda ran: _never_started(exe, *ran), name)
+    return code, output
 
 
 def launch_line(line, wait=False, timeout=60.0):
@@ -697,12 +708,13 @@ def _run_quiet(command, environment, log_path, timeout):
 def _run_quiet_printing(command, environment, log_path, timeout):
     """_run_quiet for a program that writes a line on every way out (reg.exe, our probe): one that
     exits with code 1 having written nothing never started (see _never_started), and runs once more."""
-    for attempt in (1, 2):
+    def run_once():
         before = os.path.getsize(log_path) if os.path.exists(log_path) else 0
         code = _run_quiet(command, environment, log_path, timeout)
-        if attempt == 2 or code != 1 or os.path.getsize(log_path) != before:
-            return code
-        time.sleep(0.5)
+        return code, os.path.getsize(log_path) != before
+
+    code, _ = once_more_if_unstarted(run_once, lambda ran: ran == (1, False), os.path.basename(command[1]))
+    return code
 
 
 def setup(env_dir):

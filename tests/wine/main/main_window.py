@@ -45,17 +45,23 @@ def start_exe(exe, *arguments):
     Program. The program never ends with exit code 1 on its own, so one that ends so, silently,
     before its window appeared is Wine's loader failing to start it (see tw.run_to_end): it is
     started once more. Any other early end fails, with its exit code and what it wrote."""
-    for attempt in (1, 2):
+    def run_once():
         program = tw.run(exe, *arguments)
         try:
             wait_ready(program)
-            return program
+            return program, None
         except EndedBeforeItsWindow:
-            code, errors = program.process.returncode, program.errors().strip()
-            if attempt == 2 or code != 1 or errors or program.output():
-                raise AssertionError("%s ended with exit code %d before its window appeared: %r"
-                                     % (os.path.basename(exe), code, errors))
-            print("(Wine did not start %s (exit 1); starting it once more)" % os.path.basename(exe), flush=True)
+            return program, program.process.returncode
+
+    def unstarted(ran):
+        program, code = ran
+        return code == 1 and not program.errors().strip() and not program.output()
+
+    program, code = tw.once_more_if_unstarted(run_once, unstarted, os.path.basename(exe))
+    if code is not None:
+        raise AssertionError("%s ended with exit code %d before its window appeared: %r"
+                             % (os.path.basename(exe), code, program.errors().strip()))
+    return program
 
 
 def wait_ready(program=None):
