@@ -261,8 +261,17 @@ def run(exe, *args):
 
 
 # What Wine's launcher prints when it could not start a program at all. On a busy machine it now and
-# then says so for reg.exe or our probe, which start fine a moment later.
+# then says so for reg.exe or our probe, which start fine a moment later. It writes to the standard
+# error or, when its own lookup of the program fell through to start.exe, to the standard output
+# ("Application could not be started, or no application associated with the specified file." and
+# "ShellExecuteEx failed: Internal error.").
 _NOT_STARTED = "could not be started"
+
+
+def launcher_could_not_start(code, output, errors):
+    """Whether a run that ended with ``code`` carries Wine's launcher's word that it never started
+    the program."""
+    return code != 0 and (_NOT_STARTED in output or _NOT_STARTED in errors)
 
 
 def _never_started(exe, code, output, errors):
@@ -271,10 +280,10 @@ def _never_started(exe, code, output, errors):
     10 ms) with exit code 1 and not a word, before any program code runs. Our helper programs write a
     line on every way out, and so does Wine's reg.exe ("reg: ..." on success and on every error), so
     a silent failure of one of them can only be that."""
+    if launcher_could_not_start(code, output, errors):
+        return True
     if code == 0 or output:
         return False
-    if _NOT_STARTED in errors:
-        return True
     ours = os.path.dirname(os.path.abspath(exe)) == os.path.abspath(programs_dir())
     always_prints = ours or exe == "reg"
     return always_prints and code == 1 and not errors.strip()
@@ -711,9 +720,15 @@ def _run_quiet_printing(command, environment, log_path, timeout):
     def run_once():
         before = os.path.getsize(log_path) if os.path.exists(log_path) else 0
         code = _run_quiet(command, environment, log_path, timeout)
-        return code, os.path.getsize(log_path) != before
+        with open(log_path, "rb") as log:
+            log.seek(before)
+            return code, log.read().decode("utf-8", errors="replace")
 
-    code, _ = once_more_if_unstarted(run_once, lambda ran: ran == (1, False), os.path.basename(command[1]))
+    def unstarted(ran):
+        code, written = ran
+        return launcher_could_not_start(code, written, "") or (code == 1 and not written)
+
+    code, _ = once_more_if_unstarted(run_once, unstarted, os.path.basename(command[1]))
     return code
 
 

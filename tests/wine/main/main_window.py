@@ -43,8 +43,8 @@ class EndedBeforeItsWindow(Exception):
 def start_exe(exe, *arguments):
     """Starts the program ``exe`` (the build's or a copy) and waits until it is ready; returns the
     Program. The program never ends with exit code 1 on its own, so one that ends so, silently,
-    before its window appeared is Wine's loader failing to start it (see tw.run_to_end): it is
-    started once more. Any other early end fails, with its exit code and what it wrote."""
+    before its window appeared, or with Wine's launcher's word that it could not start it, is Wine
+    failing to start it (see tw.run_to_end): it is started once more. Any other early end fails, with its exit code and what it wrote."""
     def run_once():
         program = tw.run(exe, *arguments)
         try:
@@ -55,7 +55,11 @@ def start_exe(exe, *arguments):
 
     def unstarted(ran):
         program, code = ran
-        return code == 1 and not program.errors().strip() and not program.output()
+        if code is None:
+            return False
+        output, errors = program.output(), program.errors()
+        return (tw.launcher_could_not_start(code, output, errors)
+                or (code == 1 and not errors.strip() and not output))
 
     program, code = tw.once_more_if_unstarted(run_once, unstarted, os.path.basename(exe))
     if code is not None:
