@@ -40,15 +40,17 @@ class EndedBeforeItsWindow(Exception):
     pass
 
 
-def start_exe(exe, *arguments):
+def start_exe(exe, *arguments, wait=None):
     """Starts the program ``exe`` (the build's or a copy) and waits until it is ready; returns the
     Program. The program never ends with exit code 1 on its own, so one that ends so, silently,
     before its window appeared, or with Wine's launcher's word that it could not start it, is Wine
-    failing to start it (see tw.run_to_end): it is started once more. Any other early end fails, with its exit code and what it wrote."""
+    failing to start it (see tw.run_to_end): it is started once more. Any other early end fails, with
+    its exit code and what it wrote. ``wait(program)`` waits for something other than the main window
+    (an error box shown before it), raising EndedBeforeItsWindow when the program ends first."""
     def run_once():
         program = tw.run(exe, *arguments)
         try:
-            wait_ready(program)
+            (wait or wait_ready)(program)
             return program, None
         except EndedBeforeItsWindow:
             return program, program.process.returncode

@@ -9,7 +9,8 @@ import tarvik_wine as tw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "main"))
 from main_window import (ID_ARCHIVE_D, ID_ARCHIVE_F, ID_HIDDEN_D, ID_HIDDEN_F, ID_READ_ONLY_D,  # noqa: E402
-                         ID_READ_ONLY_F, ID_SYSTEM_D, ID_SYSTEM_F, MAIN, control)
+                         ID_READ_ONLY_F, ID_SYSTEM_D, ID_SYSTEM_F, MAIN, EndedBeforeItsWindow, control,
+                         start_exe)
 
 VENDOR_KEY = r"HKCU\Software\Tarvik"
 SETTINGS_KEY = VENDOR_KEY + r"\TarvikAttributes"
@@ -102,6 +103,20 @@ def error_boxes():
         if visible == "1" and class_name == DIALOG_CLASS and caption == MAIN:
             boxes.append({"hwnd": hwnd, "pid": pid})
     return boxes
+
+
+def start_to_error_box(exe=None):
+    """Starts the program (the build's, or ``exe``) and waits until it shows an error box (before its
+    main window); returns the Program. Started once more if Wine did not start it (see start_exe)."""
+    def wait(program):
+        def shown():
+            if error_boxes():
+                return True
+            if not program.running():
+                raise EndedBeforeItsWindow()
+            return False
+        tw.wait_for("the error box", shown, 20)
+    return start_exe(exe or tw.main_program(), wait=wait)
 
 
 def wait_error_box(timeout=20):

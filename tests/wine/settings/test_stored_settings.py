@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 from main_window import ID_CLOSE, click, set_box, start, wait_ready  # noqa: E402
 from app_state import (BOX_VALUES, DESIGN_BOXES, SELECTION, SETTINGS_KEY, VERSION, box_states,  # noqa: E402
                        dismiss_error_box, forget_settings, seed_settings, stored_as_written, stored_section,
-                       wait_error_box)
+                       start_to_error_box, wait_error_box)
 
 
 def exit_program(program):
@@ -84,7 +84,7 @@ def version_of_the_wrong_type_is_reported():
     seed = {VERSION: ("REG_DWORD", "0"), "faHiddenD_Checked": "True", SELECTION: r"Z:\nowhere"}
     seed_settings(seed)
     before = stored_section()
-    program = tw.run(tw.main_program())
+    program = start_to_error_box()
     tw.check_equal(wait_error_box(), "Invalid data type for 'FormVersion'", "error box text")
     dismiss_error_box()
     wait_ready()

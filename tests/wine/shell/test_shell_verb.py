@@ -13,7 +13,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "settings"))
 from main_window import ID_CLOSE, ID_FOLDER, MAIN, click, set_path, start_exe, text, wait_ready  # noqa: E402
 from app_state import (DESIGN_BOXES, dismiss_error_box, error_boxes, forget_settings, registry_tree,  # noqa: E402
-                       stored_as_written, stored_section, wait_error_box)
+                       stored_as_written, stored_section, start_to_error_box,
+                       wait_error_box)
 
 FOLDER_VERB = r"HKCR\Folder\Shell\TarvikAttributes"
 DRIVE_VERB = r"HKCR\Drive\Shell\TarvikAttributes"
@@ -225,7 +226,7 @@ def unwritable_key_stops_the_registration(denied):
 
 def check_unwritable_key(denied):
     exe = tw.main_program()
-    program = tw.run(exe)
+    program = start_to_error_box(exe)
     tw.check_equal(wait_error_box(), "Failed to set data for ''", "error box text")
     dismiss_error_box()
     window = wait_ready()
