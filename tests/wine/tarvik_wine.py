@@ -268,30 +268,28 @@ def run(exe, *args):
 _NOT_STARTED = "could not be started"
 
 
-def launcher_could_not_start(code, output, errors):
-    """Whether a run that ended with ``code`` carries Wine's launcher's word that it never started
-    the program."""
-    return code != 0 and (_NOT_STARTED in output or _NOT_STARTED in errors)
-
-
-def _never_started(exe, code, output, errors):
-    """Whether a run that failed shows that the program itself never ran. Besides the launcher's own
-    message, Wine's loader now and then ends at once (about 1 in 200 starts on a loaded machine, within
-    10 ms) with exit code 1 and not a word, before any program code runs. Our helper programs write a
-    line on every way out, and so does Wine's reg.exe ("reg: ..." on success and on every error), so
-    a silent failure of one of them can only be that."""
-    if launcher_could_not_start(code, output, errors):
-        return True
-    if code == 0 or output:
+def never_started(code, output, errors, prints_on_every_exit):
+    """Whether a run that ended with ``code`` shows that Wine never started the program: the launcher
+    said so, or, for a program that writes something on every way out of its own
+    (``prints_on_every_exit``), it ended with exit code 1 and not a word. Wine's loader now and then
+    ends a start so (about 1 in 200 starts on a loaded machine, within 10 ms), before any program code
+    runs."""
+    if code == 0:
         return False
-    ours = os.path.dirname(os.path.abspath(exe)) == os.path.abspath(programs_dir())
-    always_prints = ours or exe == "reg"
-    return always_prints and code == 1 and not errors.strip()
+    if _NOT_STARTED in output or _NOT_STARTED in errors:
+        return True
+    return prints_on_every_exit and code == 1 and not output and not errors.strip()
+
+
+def _prints_on_every_exit(exe):
+    """Our helper programs write a line on every way out, and so does Wine's reg.exe ("reg: ..." on
+    success and on every error)."""
+    return exe == "reg" or os.path.dirname(os.path.abspath(exe)) == os.path.abspath(programs_dir())
 
 
 def once_more_if_unstarted(run_once, unstarted, name):
     """Runs ``run_once()`` and returns its result. When ``unstarted(result)`` shows that Wine never
-    started the program (see _never_started), says so in the test's output and runs it once more;
+    started the program (see never_started), says so in the test's output and runs it once more;
     a program that ran is never run twice."""
     result = run_once()
     if not unstarted(result):
@@ -313,7 +311,8 @@ def run_to_end(exe, *args, timeout=60.0):
         return code, started.output(), started.errors()
 
     name = " ".join([os.path.basename(exe)] + [str(a) for a in args])
-    code, output, _ = once_more_if_unstarted(run_once, lambda ran: _never_started(exe, *ran), name)
+    code, output, _ = once_more_if_unstarted(
+        run_once, lambda ran: never_started(*ran, _prints_on_every_exit(exe)), name)
     return code, output
 
 
@@ -716,7 +715,7 @@ def _run_quiet(command, environment, log_path, timeout):
 
 def _run_quiet_printing(command, environment, log_path, timeout):
     """_run_quiet for a program that writes a line on every way out (reg.exe, our probe): one that
-    exits with code 1 having written nothing never started (see _never_started), and runs once more."""
+    Wine never started runs once more (see never_started)."""
     def run_once():
         before = os.path.getsize(log_path) if os.path.exists(log_path) else 0
         code = _run_quiet(command, environment, log_path, timeout)
@@ -724,11 +723,8 @@ def _run_quiet_printing(command, environment, log_path, timeout):
             log.seek(before)
             return code, log.read().decode("utf-8", errors="replace")
 
-    def unstarted(ran):
-        code, written = ran
-        return launcher_could_not_start(code, written, "") or (code == 1 and not written)
-
-    code, _ = once_more_if_unstarted(run_once, unstarted, os.path.basename(command[1]))
+    code, _ = once_more_if_unstarted(run_once, lambda ran: never_started(*ran, "", True),
+                                     os.path.basename(command[1]))
     return code
 
 

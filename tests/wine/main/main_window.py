@@ -40,28 +40,36 @@ class EndedBeforeItsWindow(Exception):
     pass
 
 
-def start_exe(exe, *arguments, wait=None):
+MAIN_READY = "the main window in the foreground with the focus in the path field"
+
+
+def start_exe(exe, *arguments, until=None):
     """Starts the program ``exe`` (the build's or a copy) and waits until it is ready; returns the
-    Program. The program never ends with exit code 1 on its own, so one that ends so, silently,
-    before its window appeared, or with Wine's launcher's word that it could not start it, is Wine
-    failing to start it (see tw.run_to_end): it is started once more. Any other early end fails, with
-    its exit code and what it wrote. ``wait(program)`` waits for something other than the main window
-    (an error box shown before it), raising EndedBeforeItsWindow when the program ends first."""
+    Program. ``until`` is (what, shown): shown() returns something true once the program shows what
+    the caller waits for (an error box before the main window); by default the main window, ready
+    for typing. The program never ends with exit code 1 on its own, so one that ends so, silently,
+    before it showed anything, or with Wine's launcher's word that it could not start it, is Wine
+    failing to start it (see tw.never_started): it is started once more. Any other early end fails,
+    with its exit code and what it wrote."""
+    what, shown = until or (MAIN_READY, lambda: _main_ready(tw.probe("window", MAIN, 1000, check=False)))
+
     def run_once():
         program = tw.run(exe, *arguments)
+
+        def shown_while_running():
+            found = shown()
+            if not found and not program.running():
+                raise EndedBeforeItsWindow()
+            return found
         try:
-            (wait or wait_ready)(program)
+            tw.wait_for(what, shown_while_running, timeout=40)
             return program, None
         except EndedBeforeItsWindow:
             return program, program.process.returncode
 
     def unstarted(ran):
         program, code = ran
-        if code is None:
-            return False
-        output, errors = program.output(), program.errors()
-        return (tw.launcher_could_not_start(code, output, errors)
-                or (code == 1 and not errors.strip() and not output))
+        return code is not None and tw.never_started(code, program.output(), program.errors(), True)
 
     program, code = tw.once_more_if_unstarted(run_once, unstarted, os.path.basename(exe))
     if code is not None:
@@ -70,23 +78,20 @@ def start_exe(exe, *arguments, wait=None):
     return program
 
 
-def wait_ready(program=None):
-    """Waits until the main window is visible, has the focus in the path field and holds the keyboard
-    (tw.holds_keyboard). The focus alone is not enough: it is the window's own thread's, and is there
-    before the window is the foreground one, let alone holds the X input focus. With the ``program``
-    (a tw.Program) whose window it is, raises EndedBeforeItsWindow when the program ends first."""
-    def ready():
-        if program is None:
-            window = tw.probe("window", MAIN, 30000)
-        else:
-            window = tw.probe("window", MAIN, 1000, check=False)
-            if not window["ok"]:
-                if not program.running():
-                    raise EndedBeforeItsWindow()
-                return None
-        shown = (window["visible"], window["focus_id"]) == ("1", str(ID_FOLDER))
-        return window if shown and tw.holds_keyboard(window) else None
-    return tw.wait_for("the main window in the foreground with the focus in the path field", ready, timeout=40)
+def _main_ready(window):
+    """The main window's probe values ``window`` when it is visible, has the focus in the path field
+    and holds the keyboard (tw.holds_keyboard), else None. The focus alone is not enough: it is the
+    window's own thread's, and is there before the window is the foreground one, let alone holds the
+    X input focus."""
+    if not window["ok"]:
+        return None
+    shown = (window["visible"], window["focus_id"]) == ("1", str(ID_FOLDER))
+    return window if shown and tw.holds_keyboard(window) else None
+
+
+def wait_ready():
+    """Waits until the main window is ready for typing (see _main_ready); returns its probe values."""
+    return tw.wait_for(MAIN_READY, lambda: _main_ready(tw.probe("window", MAIN, 30000)), timeout=40)
 
 
 def control(control_id):

@@ -9,8 +9,7 @@ import tarvik_wine as tw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "main"))
 from main_window import (ID_ARCHIVE_D, ID_ARCHIVE_F, ID_HIDDEN_D, ID_HIDDEN_F, ID_READ_ONLY_D,  # noqa: E402
-                         ID_READ_ONLY_F, ID_SYSTEM_D, ID_SYSTEM_F, MAIN, EndedBeforeItsWindow, control,
-                         start_exe)
+                         ID_READ_ONLY_F, ID_SYSTEM_D, ID_SYSTEM_F, MAIN, control, start_exe)
 
 VENDOR_KEY = r"HKCU\Software\Tarvik"
 SETTINGS_KEY = VENDOR_KEY + r"\TarvikAttributes"
@@ -108,15 +107,7 @@ def error_boxes():
 def start_to_error_box(exe=None):
     """Starts the program (the build's, or ``exe``) and waits until it shows an error box (before its
     main window); returns the Program. Started once more if Wine did not start it (see start_exe)."""
-    def wait(program):
-        def shown():
-            if error_boxes():
-                return True
-            if not program.running():
-                raise EndedBeforeItsWindow()
-            return False
-        tw.wait_for("the error box", shown, 20)
-    return start_exe(exe or tw.main_program(), wait=wait)
+    return start_exe(exe or tw.main_program(), until=("the error box", error_boxes))
 
 
 def wait_error_box(timeout=20):
