@@ -13,10 +13,11 @@ from main_window import ID_ABOUT, ID_FOLDER, MAIN, click, rect, start  # noqa: E
 
 ABOUT = "About"
 # The About window's own controls (about/about_control_ids.h).
-ID_BTN_SYS_CLOSE = 202
-ID_LABEL5 = 215
-ID_LABEL7 = 217
-ID_BTN_CLOSE = 222
+_IDS = tw.about_window_ids()
+ID_BTN_SYS_CLOSE = _IDS["kIdAboutBtnSysClose"]
+ID_LABEL5 = _IDS["kIdAboutLabel5"]
+ID_LABEL7 = _IDS["kIdAboutLabel7"]
+ID_BTN_CLOSE = _IDS["kIdAboutBtnClose"]
 WIDTH, HEIGHT = 350, 345
 # The virtual screen is 1024x768.
 CENTRED = (337, 211, 337 + WIDTH, 211 + HEIGHT)

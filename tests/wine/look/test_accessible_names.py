@@ -12,43 +12,46 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from main_window import MAIN, launch  # noqa: E402
 
 ABOUT = "About"
-ID_BTN_ABOUT, ID_BTN_RUN2 = 102, 104
+ID = {**tw.main_window_ids(), **tw.about_window_ids()}
+ID_BTN_ABOUT, ID_BTN_RUN2 = ID["kIdBtnAbout"], ID["kIdBtnRun2"]
 STATE_SYSTEM_INVISIBLE = 0x8000
 
 # Every control of each window, by id: the name it must be read by. None marks what a screen reader
 # passes over: the containers and the rule, which show no text of their own, the logo, and the
 # status line, which is empty until a command runs.
 MAIN_NAMES = {
-    150: "TarvikAttributes",
-    101: "Exit",
-    102: "About",
-    103: "Run",
-    105: "just this one",
-    110: None,
-    111: "File or Folder:",
-    112: "File or Folder:",  # the path field, named by the label before it
-    113: "Browse",
-    120: "Directory Attributes",
-    121: "File Attributes",
-    130: "Archive", 131: "Read-only", 132: "Hidden", 133: "System",
-    134: "Archive", 135: "Read-only", 136: "Hidden", 137: "System",
-    140: None,
+    ID["kIdTitlebar"]: "TarvikAttributes",
+    ID["kIdBtnClose"]: "Exit",
+    ID["kIdBtnAbout"]: "About",
+    ID["kIdBtnRun"]: "Run",
+    ID["kIdBtnJust"]: "just this one",
+    ID["kIdPanel1"]: None,
+    ID["kIdLabel1"]: "File or Folder:",
+    ID["kIdEdFolder"]: "File or Folder:",  # the path field, named by the label before it
+    ID["kIdBtnBrowseFolder"]: "Browse",
+    ID["kIdGroupBox1"]: "Directory Attributes",
+    ID["kIdGroupBox2"]: "File Attributes",
+    ID["kIdFaArchiveD"]: "Archive", ID["kIdFaReadOnlyD"]: "Read-only",
+    ID["kIdFaHiddenD"]: "Hidden", ID["kIdFaSysFileD"]: "System",
+    ID["kIdFaArchiveF"]: "Archive", ID["kIdFaReadOnlyF"]: "Read-only",
+    ID["kIdFaHiddenF"]: "Hidden", ID["kIdFaSysFileF"]: "System",
+    ID["kIdStatusBar1"]: None,
 }
 ABOUT_NAMES = {
-    201: "About",
-    202: "Close",
-    203: None,
-    211: "Tarvik",
-    212: "Attributes",
-    213: "Version 1.9",
-    214: "",  # the legal line: any text, checked for being there below
-    215: "",  # the contact line, likewise
-    216: "Memory available to Windows:",
-    217: "",  # the memory figure, likewise
-    222: "OK",
-    221: None,
-    218: "",  # the description, likewise
-    220: None,
+    ID["kIdAboutTitlebar"]: "About",
+    ID["kIdAboutBtnSysClose"]: "Close",
+    ID["kIdAboutImage1"]: None,
+    ID["kIdAboutLabel1"]: "Tarvik",
+    ID["kIdAboutLabel2"]: "Attributes",
+    ID["kIdAboutLabel3"]: "Version 1.9",
+    ID["kIdAboutLabel4"]: "",  # the legal line: any text, checked for being there below
+    ID["kIdAboutLabel5"]: "",  # the contact line, likewise
+    ID["kIdAboutLabel6"]: "Memory available to Windows:",
+    ID["kIdAboutLabel7"]: "",  # the memory figure, likewise
+    ID["kIdAboutBtnClose"]: "OK",
+    ID["kIdAboutPanel2"]: None,
+    ID["kIdAboutLabel8"]: "",  # the description, likewise
+    ID["kIdAboutPanel1"]: None,
 }
 
 

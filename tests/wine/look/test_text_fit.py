@@ -16,7 +16,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from main_window import MAIN, launch  # noqa: E402
 
 ABOUT = "About"
-ID_BTN_ABOUT = 102
+ID = {**tw.main_window_ids(), **tw.about_window_ids()}
+ID_BTN_ABOUT = ID["kIdBtnAbout"]
 
 # Fonts as the controls request them: face, height, bold, character set.
 WINDOW = ("MS Sans Serif", -11, 0, 1)
@@ -45,31 +46,31 @@ class Row:
 
 
 ROWS = [
-    Row("main FlatTitlebar1", MAIN, 150, WINDOW_BOLD),
-    Row("main Label1", MAIN, 111, WINDOW_BOLD),
-    Row("main BtnRun", MAIN, 103, WINDOW, "prefix", (EDGES, EDGES + 32 + GLYPH_GAP)),
-    Row("main BtnJust", MAIN, 105, WINDOW, "prefix", (EDGES + GLYPH_GAP + 16, EDGES)),
-    Row("main GroupBox1", MAIN, 120, WINDOW, "prefix", (GROUP_CAPTION, 0)),
-    Row("main GroupBox2", MAIN, 121, WINDOW, "prefix", (GROUP_CAPTION, 0)),
-    Row("main faArchiveD", MAIN, 130, WINDOW, "prefix", (BOX, 0)),
-    Row("main faReadOnlyD", MAIN, 131, WINDOW, "prefix", (BOX, 0)),
-    Row("main faHiddenD", MAIN, 132, WINDOW, "prefix", (BOX, 0)),
-    Row("main faSysFileD", MAIN, 133, WINDOW, "prefix", (BOX, 0)),
-    Row("main faArchiveF", MAIN, 134, WINDOW, "prefix", (BOX, 0)),
-    Row("main faReadOnlyF", MAIN, 135, WINDOW, "prefix", (BOX, 0)),
-    Row("main faHiddenF", MAIN, 136, WINDOW, "prefix", (BOX, 0)),
-    Row("main faSysFileF", MAIN, 137, WINDOW, "prefix", (BOX, 0)),
-    Row("About FlatTitlebar1", ABOUT, 201, WINDOW_BOLD, room=(ABOUT_CLOSE, 0)),
-    Row("About BtnSysClose", ABOUT, 202, CROSS, "prefix", (EDGES, EDGES), text="r"),
-    Row("About BtnClose", ABOUT, 222, WINDOW, "prefix", (EDGES, EDGES)),
-    Row("About Label1", ABOUT, 211, NAME),
-    Row("About Label2", ABOUT, 212, TITLE),
-    Row("About Label3", ABOUT, 213, WINDOW),
-    Row("About Label4", ABOUT, 214, WINDOW),
-    Row("About Label5", ABOUT, 215, WINDOW),
-    Row("About Label6", ABOUT, 216, WINDOW),
-    Row("About Label7", ABOUT, 217, WINDOW),
-    Row("About Label8", ABOUT, 218, WINDOW, "wrap"),
+    Row("main FlatTitlebar1", MAIN, ID["kIdTitlebar"], WINDOW_BOLD),
+    Row("main Label1", MAIN, ID["kIdLabel1"], WINDOW_BOLD),
+    Row("main BtnRun", MAIN, ID["kIdBtnRun"], WINDOW, "prefix", (EDGES, EDGES + 32 + GLYPH_GAP)),
+    Row("main BtnJust", MAIN, ID["kIdBtnJust"], WINDOW, "prefix", (EDGES + GLYPH_GAP + 16, EDGES)),
+    Row("main GroupBox1", MAIN, ID["kIdGroupBox1"], WINDOW, "prefix", (GROUP_CAPTION, 0)),
+    Row("main GroupBox2", MAIN, ID["kIdGroupBox2"], WINDOW, "prefix", (GROUP_CAPTION, 0)),
+    Row("main faArchiveD", MAIN, ID["kIdFaArchiveD"], WINDOW, "prefix", (BOX, 0)),
+    Row("main faReadOnlyD", MAIN, ID["kIdFaReadOnlyD"], WINDOW, "prefix", (BOX, 0)),
+    Row("main faHiddenD", MAIN, ID["kIdFaHiddenD"], WINDOW, "prefix", (BOX, 0)),
+    Row("main faSysFileD", MAIN, ID["kIdFaSysFileD"], WINDOW, "prefix", (BOX, 0)),
+    Row("main faArchiveF", MAIN, ID["kIdFaArchiveF"], WINDOW, "prefix", (BOX, 0)),
+    Row("main faReadOnlyF", MAIN, ID["kIdFaReadOnlyF"], WINDOW, "prefix", (BOX, 0)),
+    Row("main faHiddenF", MAIN, ID["kIdFaHiddenF"], WINDOW, "prefix", (BOX, 0)),
+    Row("main faSysFileF", MAIN, ID["kIdFaSysFileF"], WINDOW, "prefix", (BOX, 0)),
+    Row("About FlatTitlebar1", ABOUT, ID["kIdAboutTitlebar"], WINDOW_BOLD, room=(ABOUT_CLOSE, 0)),
+    Row("About BtnSysClose", ABOUT, ID["kIdAboutBtnSysClose"], CROSS, "prefix", (EDGES, EDGES), text="r"),
+    Row("About BtnClose", ABOUT, ID["kIdAboutBtnClose"], WINDOW, "prefix", (EDGES, EDGES)),
+    Row("About Label1", ABOUT, ID["kIdAboutLabel1"], NAME),
+    Row("About Label2", ABOUT, ID["kIdAboutLabel2"], TITLE),
+    Row("About Label3", ABOUT, ID["kIdAboutLabel3"], WINDOW),
+    Row("About Label4", ABOUT, ID["kIdAboutLabel4"], WINDOW),
+    Row("About Label5", ABOUT, ID["kIdAboutLabel5"], WINDOW),
+    Row("About Label6", ABOUT, ID["kIdAboutLabel6"], WINDOW),
+    Row("About Label7", ABOUT, ID["kIdAboutLabel7"], WINDOW),
+    Row("About Label8", ABOUT, ID["kIdAboutLabel8"], WINDOW, "wrap"),
 ]
 
 _measured = {}

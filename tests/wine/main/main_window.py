@@ -9,89 +9,70 @@ import tarvik_wine as tw
 MAIN = "TarvikAttributes"
 WIDTH, HEIGHT = 254, 252
 
-ID_CLOSE, ID_ABOUT, ID_RUN, ID_RUN2, ID_JUST = 101, 102, 103, 104, 105
-ID_FOLDER, ID_BROWSE = 112, 113
-ID_ARCHIVE_D, ID_READ_ONLY_D, ID_HIDDEN_D, ID_SYSTEM_D = 130, 131, 132, 133
-ID_ARCHIVE_F, ID_READ_ONLY_F, ID_HIDDEN_F, ID_SYSTEM_F = 134, 135, 136, 137
+_IDS = tw.main_window_ids()
+ID_CLOSE, ID_ABOUT, ID_RUN, ID_RUN2, ID_JUST = (_IDS[n] for n in (
+    "kIdBtnClose", "kIdBtnAbout", "kIdBtnRun", "kIdBtnRun2", "kIdBtnJust"))
+ID_FOLDER, ID_BROWSE = _IDS["kIdEdFolder"], _IDS["kIdBtnBrowseFolder"]
+ID_ARCHIVE_D, ID_READ_ONLY_D, ID_HIDDEN_D, ID_SYSTEM_D = (_IDS[n] for n in (
+    "kIdFaArchiveD", "kIdFaReadOnlyD", "kIdFaHiddenD", "kIdFaSysFileD"))
+ID_ARCHIVE_F, ID_READ_ONLY_F, ID_HIDDEN_F, ID_SYSTEM_F = (_IDS[n] for n in (
+    "kIdFaArchiveF", "kIdFaReadOnlyF", "kIdFaHiddenF", "kIdFaSysFileF"))
 BOXES = [ID_ARCHIVE_D, ID_READ_ONLY_D, ID_HIDDEN_D, ID_SYSTEM_D,
          ID_ARCHIVE_F, ID_READ_ONLY_F, ID_HIDDEN_F, ID_SYSTEM_F]
-ID_STATUS = 140
+ID_STATUS = _IDS["kIdStatusBar1"]
 DONE = "  Attributes operation is done."
 
 HIDDEN, SYSTEM = 0x2, 0x4
 
 
 def launch(arguments=None):
-    """Starts the program with exactly the command line '"<exe>" <arguments>' and waits for its
-    window; returns the window's probe values."""
+    """Starts the program with exactly the command line '"<exe>" <arguments>' and waits until it is
+    ready for typing; returns the window's probe values."""
     line = '"%s"' % tw.wine_path(tw.main_program())
     if arguments is not None:
         line += " " + arguments
-    tw.launch_line(line)
+    start_line(line, then_ready=False)
     return wait_ready()
 
 
 def start(*arguments):
-    """Starts the program through Wine's own argument handling; returns the Program."""
+    """Starts the program with ``arguments``, each handed to it unchanged; returns the tw.Started."""
     return start_exe(tw.main_program(), *arguments)
 
 
-class EndedBeforeItsWindow(Exception):
-    pass
-
-
-MAIN_READY = "the main window in the foreground with the focus in the path field"
+MAIN_SHOWN = "the main window to appear"
 
 
 def start_exe(exe, *arguments, until=None):
-    """Starts the program ``exe`` (the build's or a copy) and waits until it is ready; returns the
-    Program. ``until`` is (what, shown): shown() returns something true once the program shows what
-    the caller waits for (an error box before the main window); by default the main window, ready
-    for typing. The program never ends with exit code 1 on its own, so one that ends so, silently,
-    before it showed anything, or with Wine's launcher's word that it could not start it, is Wine
-    failing to start it (see tw.never_started): it is started once more. Any other early end fails,
-    with its exit code and what it wrote."""
-    what, shown = until or (MAIN_READY, lambda: _main_ready(tw.probe("window", MAIN, 1000, check=False)))
-
-    def run_once():
-        program = tw.run(exe, *arguments)
-
-        def shown_while_running():
-            found = shown()
-            if not found and not program.running():
-                raise EndedBeforeItsWindow()
-            return found
-        try:
-            tw.wait_for(what, shown_while_running, timeout=40)
-            return program, None
-        except EndedBeforeItsWindow:
-            return program, program.process.returncode
-
-    def unstarted(ran):
-        program, code = ran
-        return code is not None and tw.never_started(code, program.output(), program.errors(), True)
-
-    program, code = tw.once_more_if_unstarted(run_once, unstarted, os.path.basename(exe))
-    if code is not None:
-        raise AssertionError("%s ended with exit code %d before its window appeared: %r"
-                             % (os.path.basename(exe), code, program.errors().strip()))
-    return program
+    """Starts the program ``exe`` (the build's or a copy) with ``arguments`` and waits until it is
+    ready; returns the tw.Started. ``until`` is (what, shown): shown() returns something true once
+    the program shows what the caller waits for (an error box before the main window); by default
+    the main window, ready for typing. A start Wine never made is made once more (tw.start_line)."""
+    started = tw.start_program(exe, *arguments, until_running=until or (MAIN_SHOWN, _main_shown))
+    if until is None:
+        wait_ready()
+    return started
 
 
-def _main_ready(window):
-    """The main window's probe values ``window`` when it is visible, has the focus in the path field
-    and holds the keyboard (tw.holds_keyboard), else None. The focus alone is not enough: it is the
-    window's own thread's, and is there before the window is the foreground one, let alone holds the
-    X input focus."""
-    if not window["ok"]:
-        return None
-    shown = (window["visible"], window["focus_id"]) == ("1", str(ID_FOLDER))
-    return window if shown and tw.holds_keyboard(window) else None
+def start_line(line, then_ready=True):
+    """Starts ``line``, waits until the program shows its main window, and by default until that
+    window is ready for typing; returns the tw.Started."""
+    started = tw.start_line(line, until_running=(MAIN_SHOWN, _main_shown))
+    if then_ready:
+        wait_ready()
+    return started
+
+
+def _main_shown():
+    """Whether the main window is up (one look, no wait); wait_ready then waits for it to take keys."""
+    window = tw.probe("window", MAIN, check=False)
+    return window["ok"] and window["visible"] == "1"
 
 
 def wait_ready():
-    """Waits until the main window is ready for typing (see _main_ready); returns its probe values."""
-    return tw.wait_for(MAIN_READY, lambda: _main_ready(tw.probe("window", MAIN, 30000)), timeout=40)
+    """The main window visible, enabled, in the foreground with the focus in the path field and its X
+    window holding the keyboard; returns its probe values."""
+    return tw.wait_ready(MAIN, ID_FOLDER)
 
 
 def control(control_id):

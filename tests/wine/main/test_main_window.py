@@ -3,7 +3,6 @@ Exit and About during a walk, the status line after being covered and moved, the
 the Tab order, the title-bar drag and the look."""
 
 import os
-import time
 
 import tarvik_wine as tw
 from main_window import *  # noqa: F401,F403 (the driving helpers and control ids)
@@ -56,9 +55,9 @@ def just_this_one_changes_the_folder_alone():
 def empty_path_shows_the_information_box():
     launch()
     click(ID_RUN)
-    box = tw.probe("window", "Information", 10000)
+    # Shown and active: found earlier, the box may still be hidden at the place it is made at.
+    box = tw.wait_keyboard("Information")
     tw.check_equal(tw.probe("window", MAIN)["enabled"], "0", "main window enabled under the box")
-    tw.wait_keyboard("Information")
     tw.xdo("key", "Return")
     tw.probe("gone", "Information", 10000)
     tw.wait_for("focus back in the path field", lambda: tw.probe("focus", MAIN)["focus_id"] == str(ID_FOLDER))
@@ -99,6 +98,11 @@ def exit_during_a_walk_ends_the_program():
 ABOUT = "About"
 
 
+def status_line_region():
+    left, top, _, _ = window_rect()
+    return (left + 1, top + 240, left + 253, top + 251)
+
+
 def status_line_pixels(name):
     """The status line's inside (the outline left out) as it shows on the screen."""
     left, top, _, _ = window_rect()
@@ -110,7 +114,7 @@ def wait_main_active():
     tw.probe("gone", ABOUT, 10000)
     tw.wait_for("the main window active again",
                 lambda: (lambda w: w["enabled"] == "1" and w["active_hwnd"] == w["hwnd"])(tw.probe("window", MAIN)))
-    time.sleep(0.3)  # the exposed parts' paint
+    tw.settle(MAIN, status_line_region())  # the exposed parts' paint
 
 
 def about_during_a_walk_and_the_status_line_after_covering_and_moving():
@@ -122,7 +126,8 @@ def about_during_a_walk_and_the_status_line_after_covering_and_moving():
     # The About window runs inside the walk's pump: the walk waits, its status line reads one entry.
     walking = text(ID_STATUS)
     assert walking.startswith("  " + tw.wine_path(top) + "\\"), "status line under the About window: %r" % walking
-    time.sleep(0.5)
+    # Two round trips through the main window's thread: a walk still going would have moved on.
+    tw.settle(MAIN)
     tw.check_equal(text(ID_STATUS), walking, "status line while the About window is open")
     tw.wait_keyboard(ABOUT)
     tw.xdo("key", "Escape")
@@ -144,7 +149,7 @@ def about_during_a_walk_and_the_status_line_after_covering_and_moving():
     tw.xdo("mousemove", left + 50, top_y + 45)
     tw.xdo("mouseup", "1")
     tw.wait_for("the window to move", lambda: window_rect()[:2] != [left, top_y])
-    time.sleep(0.3)
+    tw.settle(MAIN, status_line_region())
     tw.check_equal(status_line_pixels("moved") == shown, True, "status line after the window moved")
     tw.check_equal(text(ID_STATUS), DONE, "status line text read through WM_GETTEXT")
 
@@ -168,12 +173,17 @@ def tab_moves_through_the_path_field_and_the_boxes():
     launch()
     order = [ID_FOLDER] + BOXES + [ID_FOLDER]
     seen = [int(tw.probe("focus", MAIN)["focus_id"])]
-    for _ in range(len(BOXES) + 1):
+    for expected in order[1:]:
         tw.xdo("key", "Tab")
+        # The focus moves a moment after the key; one that goes elsewhere shows in the order below.
+        try:
+            tw.wait_focus(MAIN, expected, timeout=5)
+        except AssertionError:
+            pass
         seen.append(int(tw.probe("focus", MAIN)["focus_id"]))
     tw.check_equal(seen, order, "focus order under Tab")
     tw.xdo("key", "shift+Tab")
-    tw.check_equal(int(tw.probe("focus", MAIN)["focus_id"]), ID_SYSTEM_F, "focus after Shift+Tab")
+    tw.wait_focus(MAIN, ID_SYSTEM_F)
 
 
 def title_bar_drag_moves_the_window():
@@ -205,7 +215,7 @@ def look_follows_activation():
     set_path("")
     click(ID_RUN)
     tw.probe("window", "Information", 10000)
-    time.sleep(0.3)
+    tw.settle(MAIN, (left + 60, top + 3, left + 200, top + 16))
     shot = tw.screenshot(os.path.join(tw.work_dir("look"), "inactive.png"))
     caption = {tw.pixel(shot, left + x, top + y) for x in range(60, 200) for y in range(3, 16)}
     assert (162, 154, 130) in caption, "the inactive caption shows 162,154,130"
@@ -221,9 +231,9 @@ def unfocused_path_field_shows_its_text_on_the_form_colour():
     launch(r'"Z:\tmp\some folder"')
     tw.xdo("mousemove", 1015, 760)
     tw.xdo("key", "Tab")
-    tw.wait_for("the focus in the first box", lambda: tw.probe("focus", MAIN)["focus_id"] == str(ID_ARCHIVE_D))
-    time.sleep(0.3)
+    tw.wait_focus(MAIN, ID_ARCHIVE_D)
     left, top, right, bottom = rect(control(ID_FOLDER))
+    tw.settle(MAIN, (left, top, right, bottom))
     shot = tw.screenshot(os.path.join(tw.work_dir("field"), "unfocused.png"))
     # Inside the edge and the padding: where the text and its background are drawn.
     inside = {tw.pixel(shot, x, y) for x in range(left + 3, right - 3) for y in range(top + 3, bottom - 2)}

@@ -14,12 +14,16 @@ program writes the very values the package did, and that the uninstall removes b
 The package under test is the shipped 32-bit one where this machine runs 32-bit programs, else the
 x86_64 package built from the same .wxs; the first line of the output says which. With the 32-bit
 package the first case runs once more with the x86_64 one: only a 64-bit package can show under
-Wine that the uninstall removes the program's own writes (see check_nothing_left).
+Wine that the uninstall removes the program's own writes (see check_nothing_left). Where 32-bit
+code cannot run, the 32-bit package is never installed or uninstalled: its custom actions are an
+i686 DLL, and Wine's msiexec waits for ever on one it cannot load. Its tables and files are checked
+instead (the_shipped_package_holds_what_it_installs).
 """
 
 import argparse
 import os
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -45,7 +49,9 @@ INSTALL_FAILURE = 1603
 # The package the current case installs (one of _packages), and every package made during the run.
 _package = {}
 _packages = {}
-_made = []
+_made = []  # (bits, path) of every variant made
+# The packages whose custom actions this machine can run: only those are ever given to msiexec.
+_runnable_bits = set()
 
 
 # ---- what the package is and where it goes ---------------------------------------------------------
@@ -110,7 +116,7 @@ def build_variant(version):
         cwd=build, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
     if done.returncode != 0:
         raise tw.WineTestError("wixl failed for version %s: %s" % (version, done.stderr.decode(errors="replace")))
-    _made.append(path)
+    _made.append((_package["bits"], path))
     return path
 
 
@@ -121,14 +127,17 @@ def later_version():
 
 # ---- running msiexec --------------------------------------------------------------------------------
 
+MSIEXEC_TIMEOUT = 240
+
+
 def msiexec(*args):
     """Runs msiexec silently with a verbose log; returns (exit code, log text). The exit code is the
-    whole one the system keeps, read by our launcher: the one Wine hands to Linux is cut to 8 bits,
-    and once (in a CI run) it read 127 for an uninstall whose log recorded success."""
+    whole one the system keeps, read through the probe: the one Wine hands to Linux is cut to 8 bits,
+    and once (in a CI run) it read 127 for an uninstall whose log recorded success. An msiexec still
+    running after MSIEXEC_TIMEOUT s is ended with everything it started, and the case fails."""
     log = os.path.join(tw.work_dir("msiexec"), "msiexec.log")
     words = ["msiexec"] + list(args) + ["/qn", "/l*v", tw.wine_path(log)]
-    line = " ".join('"%s"' % w if " " in w else w for w in words)
-    code = int(tw.launch_line(line, wait=True, timeout=300)["exit"])
+    code = tw.start_line(tw.command_line(*words)).wait(MSIEXEC_TIMEOUT)
     text = ""
     if os.path.exists(log):
         with open(log, "rb") as f:
@@ -183,15 +192,16 @@ def linux_path(windows_path_in_prefix):
 
 def start_from_shortcut():
     """Opens the Start-menu shortcut the way the shell does and waits for the main window."""
-    tw.run("start", windows_path(shortcut()))
+    tw.start_line(tw.command_line("start", windows_path(shortcut())))
     return wait_ready()
 
 
 def make_clean():
     """Removes whatever an earlier case left installed, and the keys the program wrote itself."""
     tw.kill_all_programs()
-    for path in [p["path"] for p in _packages.values()] + _made:
-        msiexec("/x", tw.wine_path(path))
+    for bits, path in [(p["bits"], p["path"]) for p in _packages.values()] + _made:
+        if bits in _runnable_bits:
+            msiexec("/x", tw.wine_path(path))
     for key in (r"HKCR\Folder\Shell\TarvikAttributes", r"HKCR\Drive\Shell\TarvikAttributes", VENDOR_KEY):
         tw.reg_delete(key)
     if entries() or os.path.exists(install_folder()):
@@ -309,7 +319,7 @@ def uninstall_fails_cleanly_when_the_program_does_not_close():
     install()
     # A copy that will not end: the stand-in ignores close requests, from the installed exe's place.
     shutil.copy(tw.program("unclosable_window.exe"), installed_exe())
-    tw.run(windows_path(installed_exe()))
+    tw.start_line(tw.command_line(windows_path(installed_exe())))
     tw.probe("window", PRODUCT, 30000)
     code, log = msiexec("/x", tw.wine_path(_package["path"]))
     tw.check_equal(code, INSTALL_FAILURE, "exit code of the uninstall that met a program which would not close")
@@ -320,6 +330,67 @@ def uninstall_fails_cleanly_when_the_program_does_not_close():
     tw.kill_all_programs()
     uninstall()
     check_nothing_left(settings_kept=False)
+
+
+def msi_table(path, table):
+    """The rows of one table of a package (msiinfo export), each a list of its columns."""
+    done = subprocess.run(["msiinfo", "export", path, table], stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=60)
+    if done.returncode != 0:
+        raise tw.WineTestError("msiinfo export %s %s: %s" % (path, table, done.stderr.decode(errors="replace")))
+    lines = done.stdout.decode("utf-8", errors="replace").replace("\r", "").split("\n")
+    # Three header lines: the column names, their types, the table's name and keys.
+    return [line.split("\t") for line in lines[3:] if line]
+
+
+def pe_machine(data):
+    """The machine field of a PE file's header (0x14c for i686, 0x8664 for x86_64)."""
+    offset = struct.unpack_from("<I", data, 0x3C)[0]
+    tw.check_equal(data[offset:offset + 4], b"PE\0\0", "PE signature")
+    return struct.unpack_from("<H", data, offset + 4)[0]
+
+
+def the_shipped_package_holds_what_it_installs():
+    """Where 32-bit code cannot run, the shipped package is read, not run: its program is the build's
+    i686 exe, its custom actions an i686 DLL, and its tables carry the same keys, actions and
+    version as the x86_64 package that the other cases install."""
+    path = _package["path"]
+    properties = dict((row[0], row[1]) for row in msi_table(path, "Property"))
+    tw.check_equal((properties.get("ProductName"), properties.get("ProductVersion")), (PRODUCT, _package["version"]),
+                   "product name and version")
+    files = msi_table(path, "File")
+    tw.check_equal([row[2].split("|")[-1] for row in files], [PRODUCT + ".exe"], "the package's files")
+    extracted = tw.work_dir("msi")
+    done = subprocess.run(["msiextract", "-C", extracted, path], stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=120)
+    tw.check_equal(done.returncode, 0, "msiextract exit code (%s)" % done.stderr.decode(errors="replace"))
+    found = [os.path.join(d, n) for d, _, names in os.walk(extracted) for n in names if n == PRODUCT + ".exe"]
+    tw.check_equal(len(found), 1, "the program among the extracted files")
+    with open(found[0], "rb") as f, open(_package["exe"], "rb") as g:
+        program = f.read()
+        tw.check_equal(program == g.read(), True, "packed exe identical to the build's")
+    tw.check_equal(pe_machine(program), 0x14C, "machine of the packed program")
+    component = msi_table(path, "Component")
+    tw.check_equal([int(row[3]) & 256 for row in component], [0], "the component is not a 64-bit one")
+
+    done = subprocess.run(["msiinfo", "extract", path, "Binary.SetupActions"], stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=60)
+    tw.check_equal(done.returncode, 0, "msiinfo extract of the custom actions")
+    tw.check_equal(pe_machine(done.stdout), 0x14C, "machine of the custom actions' DLL")
+    custom = {row[0]: row for row in msi_table(path, "CustomAction")}
+    tw.check_equal(sorted(custom), ["CloseRunningProgram", "RemoveStoredSettings"], "custom actions")
+    sequence = {row[0]: row[1] for row in msi_table(path, "InstallExecuteSequence")}
+    tw.check_equal(sequence.get("CloseRunningProgram"), 'REMOVE~="ALL"', "when the running program is closed")
+
+    exe = "[#TarvikAttributesExe]"
+    registry = {(row[1], row[2], row[3]): row[4] for row in msi_table(path, "Registry")}
+    expected = {}
+    for key in VERB_KEYS:
+        value = '"%s" "%%1"' % exe if key.endswith("Command") else MENU_TEXT
+        expected[("1", "Software\\Classes\\" + key, "")] = value
+    expected[("0", r"Folder\Shell\TarvikAttributes", "-")] = ""
+    expected[("0", r"Drive\Shell\TarvikAttributes", "-")] = ""
+    tw.check_equal(registry, expected, "the package's registry rows (root, key, name) -> value")
 
 
 # ---- the run ------------------------------------------------------------------------------------------
@@ -365,6 +436,7 @@ def main():
             print("package under test: the shipped 32-bit one, %s; the first case also with the x86_64 one"
                   % args.msi32, flush=True)
         bits = 64 if reason else 32
+        _runnable_bits.update([64] if reason else [32, 64])
         cases = [
             install_places_everything_and_uninstall_removes_it,
             uninstall_removes_rewritten_keys_and_settings_when_asked,
@@ -375,6 +447,9 @@ def main():
         runs = [on_package(bits, case) for case in cases]
         if bits == 32:
             runs.append(on_package(64, install_places_everything_and_uninstall_removes_it))
+        else:
+            print("the shipped 32-bit package is checked, not installed: %s" % reason, flush=True)
+            runs.append(on_package(32, the_shipped_package_holds_what_it_installs))
         tw.run_cases(*runs)
     finally:
         tw.cleanup(env_dir)

@@ -71,25 +71,7 @@ def box_states():
     return {name: result["check"] == "1" for name, result in zip(names, results)}
 
 
-def registry_tree(key):
-    """A key and everything below it as {key path: {value name: (type, data)}}, the paths written
-    with HKCR/HKCU as in the argument; None when the key does not exist."""
-    code, output = tw.run_to_end("reg", "query", key, "/s")
-    if code != 0:
-        return None
-    long_roots = {"HKEY_CLASSES_ROOT": "HKCR", "HKEY_CURRENT_USER": "HKCU", "HKEY_LOCAL_MACHINE": "HKLM"}
-    tree = {}
-    current = None
-    for line in output.replace("\r", "").split("\n"):
-        if line.startswith("HKEY_"):
-            root, _, rest = line.partition("\\")
-            current = long_roots.get(root, root) + ("\\" + rest if rest else "")
-            tree[current] = {}
-        elif line.startswith("    ") and current is not None:
-            parts = line[4:].split("    ", 2)
-            if len(parts) >= 2 and parts[1].startswith("REG_"):
-                tree[current][parts[0]] = (parts[1], parts[2] if len(parts) > 2 else "")
-    return tree
+registry_tree = tw.registry_tree
 
 
 def error_boxes():

@@ -137,9 +137,10 @@ def copy_registers_its_whole_path(make_folder, length):
         tw.kill_all_programs()
         if length > 260:
             # Wine runs no program from a path this long through a command line: say what it does.
-            code, output = tw.run_to_end(tw.program("launch.exe"), "--verb", "TarvikAttributes", tw.wine_path(base))
-            print("the verb with a %d-character program path: exit %d, %s, main windows %d"
-                  % (length, code, output.strip().replace("\n", "; "), len(visible_main_windows())), flush=True)
+            opened = tw.probe("shell-open", "TarvikAttributes", tw.wine_path(base), check=False)
+            print("the verb with a %d-character program path: ok=%s %s, main windows %d"
+                  % (length, int(opened["ok"]), opened.get("error") or "pid %s" % opened.get("pid"),
+                     len(visible_main_windows())), flush=True)
         else:
             # The registered command starts the copy, the only program the command names.
             target = os.path.join(base, "chosen")
@@ -157,17 +158,17 @@ def verb_opens_a_new_instance(make_target, register=True):
         start_exe(tw.main_program())
     first = visible_main_windows()
     tw.check_equal(len(first), 1 if register else 0, "main windows before the verb")
-    code, output = tw.run_to_end(tw.program("launch.exe"), "--verb", "TarvikAttributes", target)
-    values = dict(tw.parse_lines(output))
-    tw.check_equal((code, values.get("ok")), (0, "1"), "launch --verb (output %r)" % output)
-    pid = values.get("pid")
+    # As Explorer does for a menu command: ShellExecuteEx of the verb on the folder.
+    opened = tw.probe("shell-open", "TarvikAttributes", target, check=False)
+    tw.check_equal(opened["ok"], True, "ShellExecuteEx of the verb (%s)" % opened.get("error"))
+    pid = opened.get("pid")
 
     def two_windows():
         windows = visible_main_windows()
         return windows if len(windows) == len(first) + 1 else None
 
     windows = tw.wait_for("a new main window", two_windows, 20)
-    tw.check_equal(set(windows) - set(first), {pid}, "the process of the new window (launch told pid %s)" % pid)
+    tw.check_equal(set(windows) - set(first), {pid}, "the process of the new window (ShellExecuteEx told pid %s)" % pid)
 
     # The newest window is on top and active: the caption finds it, and its focus is its path field.
     def new_window_ready():

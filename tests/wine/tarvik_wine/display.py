@@ -1,0 +1,128 @@
+"""The virtual display: real input through xdotool, screenshots, and the waits that make typed keys
+land: the window ready (asked of the probe) plus the X input focus, and a settle wait before a
+screenshot in place of a fixed sleep."""
+
+import os
+import subprocess
+import time
+
+from .environment import env
+from .errors import WineTestError
+from .probe import probe
+from .waiting import wait_for
+
+
+def xdo(*args, timeout=20.0):
+    """Runs xdotool on our display and returns its standard output (stripped)."""
+    environment = dict(os.environ, DISPLAY=env()["display"])
+    done = subprocess.run(["xdotool"] + [str(a) for a in args], env=environment, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=timeout)
+    if done.returncode != 0:
+        raise AssertionError("xdotool %s failed (%d): %s"
+                             % (" ".join(str(a) for a in args), done.returncode, done.stderr.decode(errors="replace")))
+    return done.stdout.decode("utf-8", errors="replace").strip()
+
+
+def x_focus():
+    """The X window that holds the input focus, or None while it is PointerRoot or None."""
+    try:
+        return xdo("getwindowfocus")
+    except AssertionError:
+        return None
+
+
+def holds_keyboard(window):
+    """Whether typed keys reach ``window`` (the probe's values of a top-level window). xdotool types
+    into whatever holds the X input focus, and Wine gives it to a window's own X window a moment
+    after the window has become the foreground one; until then the focus can sit on the root window,
+    and keys typed there are lost."""
+    return window["foreground"] == "1" and x_focus() == window["x11_window"]
+
+
+def wait_ready(caption, control_id=0, timeout=40.0):
+    """The one readiness wait: the probe waits until the window is visible, enabled, the foreground
+    window and its focus is on ``control_id`` (0: anywhere); then, within what is left of the same
+    time, its own X window must hold the X input focus. Returns the window's probe values."""
+    deadline = time.monotonic() + timeout
+    window = probe("ready", caption, control_id, int(timeout * 1000), check=False)
+    if not window["ok"]:
+        raise AssertionError("timed out after %.1f s waiting for %r ready for typing: %s"
+                             % (timeout, caption, window.get("error")))
+    wait_for("the X input focus on %r (X window %s)" % (caption, window["x11_window"]),
+             lambda: x_focus() == window["x11_window"], max(deadline - time.monotonic(), 1.0), observe=x_focus)
+    return window
+
+
+def wait_keyboard(caption, timeout=10.0):
+    """Waits until the window with ``caption`` holds the keyboard; returns its probe values."""
+    return wait_ready(caption, 0, timeout)
+
+
+def wait_focus(caption, control_id, timeout=10.0):
+    """Waits until the focus of the window's thread is on ``control_id`` (after a typed Tab, say)."""
+    def focus():
+        return probe("focus", caption)["focus_id"]
+    wait_for("the focus of %r on control %s" % (caption, control_id), lambda: focus() == str(control_id),
+             timeout, observe=focus)
+
+
+def screenshot(path, region=None):
+    """Saves the virtual screen (or ``region``, (left, top, right, bottom)) as an RGB PNG at ``path``."""
+    crop = []
+    if region:
+        left, top, right, bottom = region
+        crop = ["-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage"]
+    done = subprocess.run(["import", "-display", env()["display"], "-window", "root"] + crop + ["PNG24:" + path],
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+    if done.returncode != 0 or not os.path.exists(path):
+        raise WineTestError("screenshot failed: %s" % done.stderr.decode(errors="replace"))
+    return path
+
+
+def _screen_bytes(region):
+    left, top, right, bottom = region
+    done = subprocess.run(["import", "-display", env()["display"], "-window", "root", "-crop",
+                           "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage", "-depth", "8", "RGB:-"],
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+    if done.returncode != 0:
+        raise WineTestError("screen grab failed: %s" % done.stderr.decode(errors="replace"))
+    return done.stdout
+
+
+def settle(caption, region=None, timeout=10.0):
+    """The one settle wait, in place of a fixed sleep before a screenshot or after a key: the window's
+    thread has handled everything sent to it before (the probe's round trips through its queue), and,
+    with ``region``, two grabs of that part of the screen in a row agree."""
+    probe("settle", caption, int(timeout * 1000))
+    if region is None:
+        return
+    previous = [_screen_bytes(region)]
+
+    def agrees():
+        current = _screen_bytes(region)
+        same = current == previous[0]
+        previous[0] = current
+        return same
+    wait_for("the screen under %r to settle" % caption, agrees, timeout, interval=0.05)
+
+
+_images = {}
+
+
+def pixel(png, x, y):
+    """The (r, g, b) colour of one pixel of an image file (read whole through ImageMagick, once)."""
+    stamp = os.stat(png).st_mtime_ns
+    cached = _images.get(png)
+    if not cached or cached[0] != stamp:
+        size = subprocess.run(["identify", "-format", "%w %h", png], capture_output=True, timeout=30)
+        raw = subprocess.run(["convert", png, "-depth", "8", "RGB:-"], capture_output=True, timeout=30)
+        if size.returncode != 0 or raw.returncode != 0:
+            raise WineTestError("cannot read %s: %s" % (png, (size.stderr + raw.stderr).decode(errors="replace")))
+        width, height = (int(v) for v in size.stdout.split())
+        cached = (stamp, width, height, raw.stdout)
+        _images[png] = cached
+    _, width, height, data = cached
+    if not (0 <= x < width and 0 <= y < height):
+        raise AssertionError("pixel (%d, %d) lies outside the %dx%d image %s" % (x, y, width, height, png))
+    offset = (y * width + x) * 3
+    return tuple(data[offset:offset + 3])
