@@ -33,16 +33,9 @@ TREE_SEARCH_PAUSE = 1.1
 
 
 def open_browser():
+    """Opens the browser and waits until it is shown with the focus in its tree, holding the keyboard."""
     click(ID_BROWSE)
-    tw.probe("window", BROWSER, 10000)
-
-    def shown_with_focus_in_the_tree():
-        browser = tw.probe("window", BROWSER)
-        shown = browser["visible"] == "1" and browser["focus_id"] == str(ID_TREE)
-        return browser if shown and tw.holds_keyboard(browser) else None
-
-    return tw.wait_for("the browser shown with the focus in its tree, holding the keyboard",
-                       shown_with_focus_in_the_tree, 10)
+    return tw.wait_ready(BROWSER, ID_TREE, 10)
 
 
 def browser_control(control_id):

@@ -107,13 +107,14 @@ def set_path(path):
     tw.xdo("key", "ctrl+a", "BackSpace")
     if path:
         tw.xdo("type", "--delay", "2", path)
-    tw.wait_for("the typed path", lambda: text(ID_FOLDER) == path)
+    tw.wait_for("the typed path %r" % path, lambda: text(ID_FOLDER) == path, observe=lambda: text(ID_FOLDER))
 
 
 def set_box(control_id, checked):
     if (control(control_id)["check"] == "1") != checked:
         click(control_id)
-        tw.wait_for("box %d to change" % control_id, lambda: (control(control_id)["check"] == "1") == checked)
+        tw.wait_for("box %d to change" % control_id, lambda: (control(control_id)["check"] == "1") == checked,
+                    observe=lambda: control(control_id)["check"])
 
 
 def wait_status(expected, timeout=60):

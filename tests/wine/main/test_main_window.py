@@ -60,7 +60,7 @@ def empty_path_shows_the_information_box():
     tw.check_equal(tw.probe("window", MAIN)["enabled"], "0", "main window enabled under the box")
     tw.xdo("key", "Return")
     tw.probe("gone", "Information", 10000)
-    tw.wait_for("focus back in the path field", lambda: tw.probe("focus", MAIN)["focus_id"] == str(ID_FOLDER))
+    tw.wait_focus(MAIN, ID_FOLDER)
     tw.check_equal(text(ID_STATUS), "", "status line after the message")
     tw.check_equal(text(ID_RUN), "&Run", "Run caption after the message")
     left, top, right, bottom = rect(box)
@@ -122,7 +122,7 @@ def about_during_a_walk_and_the_status_line_after_covering_and_moving():
     launch('"%s"' % tw.wine_path(top))
     start_walking()
     click(ID_ABOUT)
-    tw.wait_for("the About window over the walk", lambda: tw.probe("window", ABOUT, 10000)["visible"] == "1")
+    tw.wait_ready(ABOUT, timeout=10)  # over the walk
     # The About window runs inside the walk's pump: the walk waits, its status line reads one entry.
     walking = text(ID_STATUS)
     assert walking.startswith("  " + tw.wine_path(top) + "\\"), "status line under the About window: %r" % walking
@@ -138,7 +138,7 @@ def about_during_a_walk_and_the_status_line_after_covering_and_moving():
     assert (0, 0, 0) in shown and (215, 215, 200) in shown, "the status line shows no text: %s" % sorted(set(shown))
     # Covered by the About window (larger, centred on the same screen) and uncovered again.
     click(ID_ABOUT)
-    tw.wait_for("the About window", lambda: tw.probe("window", ABOUT, 10000)["visible"] == "1")
+    tw.wait_ready(ABOUT, timeout=10)
     tw.wait_keyboard(ABOUT)
     tw.xdo("key", "Escape")
     wait_main_active()

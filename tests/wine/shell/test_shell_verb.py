@@ -195,15 +195,8 @@ def button_face():
 
 
 def seed_old_value(key):
-    """Gives `key` the default value "old". Right after the previous case deleted the same keys,
-    Wine's `reg add` now and then fails once without a word, so it is tried for a few seconds."""
-    def added():
-        try:
-            tw.reg_add(key, "", "old")
-            return True
-        except tw.WineTestError:
-            return False
-    tw.wait_for("reg add %s" % key, added, timeout=10, interval=0.5)
+    """Gives `key` the default value "old"."""
+    tw.reg_add(key, "", "old")
 
 
 def unwritable_key_stops_the_registration(denied):
