@@ -20,6 +20,7 @@ constexpr char kClassName[] = "TfrmAttributesMain";
 constexpr char kCaption[] = "TarvikAttributes";
 constexpr int kWidth = 254;
 constexpr int kHeight = 252;
+constexpr char kNotChangedCaption[] = "Entries not changed";
 }  // namespace
 
 // A button as the run command sees it.
@@ -123,6 +124,10 @@ void TfrmAttributesMain::CreateControls() {
         place.box->SetOnClick([this] { faArchiveDClick(); });
 
     StatusBar1.Create(hwnd_, kIdStatusBar1, 0, 239, kWidth, 13);
+    StatusBar1.SetHint(&FlatHint1, "Click to see which entries could not be changed, and why.");
+    StatusBar1.SetOnDetailsClick([this](const std::string& details) {
+        CenteredMessageBox(hwnd_, details, kNotChangedCaption, MB_OK | MB_ICONWARNING);
+    });
 
     rxRegistry = std::make_unique<StoredSettings>(registry_, MainWindowProperties(*this));
     Application::Instance().SetPreTranslate(&FormKeyboard::PreTranslate, &keyboard_);
@@ -248,6 +253,10 @@ void TfrmAttributesMain::PlayClickSound() {
 
 void TfrmAttributesMain::ShowStatus(const std::string& text) {
     StatusBar1.SetText(text);
+}
+
+void TfrmAttributesMain::ShowStatusDetails(const std::string& details) {
+    StatusBar1.SetDetails(details);
 }
 
 void TfrmAttributesMain::RepaintNow() {

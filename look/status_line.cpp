@@ -56,8 +56,8 @@ bool IsContinuationByte(char c) {
 
 bool StatusLine::Create(HWND parent, int id, int x, int y, int width, int height) {
     text_.clear();
-    if (!CreateControl(
-            {LineClass(), 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, "", x, y, width, height, parent, id, fonts::Window()}))
+    if (!CreateControl({LineClass(), 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, "", x, y, width, height, parent,
+                        id, fonts::Window()}))
         return false;
     inside_ = InsideOutline(hwnd_);
     return true;
@@ -65,6 +65,11 @@ bool StatusLine::Create(HWND parent, int id, int x, int y, int width, int height
 
 void StatusLine::SetText(const std::string& text) {
     text_ = text;
+    if (!details_.empty()) {
+        details_.clear();
+        hover_.HideHint();
+        hover_.SetHint(nullptr, "");
+    }
     // The line's DC, clipped to what is visible of it: a covered or hidden line draws nothing here
     // and gets its WM_PAINT when it shows again.
     ScopedGetDC dc(hwnd_);
@@ -147,8 +152,36 @@ LRESULT StatusLine::AnswerGetTextLength() const {
     return static_cast<LRESULT>(text_.size());
 }
 
+void StatusLine::SetDetails(const std::string& details) {
+    details_ = details;
+    hover_.SetHint(details_.empty() ? nullptr : hint_, hintText_);
+}
+
+bool StatusLine::OnReflected(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT* result) {
+    // A quick second click comes as a double click; it is a click all the same.
+    const WORD code = HIWORD(wParam);
+    if (message != WM_COMMAND || (code != STN_CLICKED && code != STN_DBLCLK))
+        return false;
+    *result = 0;
+    if (!details_.empty() && onDetailsClick_) {
+        hover_.EndHintWait(hwnd_);
+        // A copy: the box runs a message loop, in which the details may change.
+        const std::string details = details_;
+        onDetailsClick_(details);
+    }
+    return true;
+}
+
 LRESULT StatusLine::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hover_.Handle(hwnd_, message, [] {}))
+        return 0;
     switch (message) {
+        case WM_SETCURSOR:
+            if (!details_.empty() && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursor(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            return Default(message, wParam, lParam);
         case WM_SETTEXT: {
             SetText(TextOfSetText(lParam));
             return TRUE;
