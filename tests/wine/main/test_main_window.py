@@ -36,6 +36,84 @@ def run_changes_the_whole_tree():
     tw.check_equal([dos_bits(p) & (HIDDEN | SYSTEM) for p in folders], [HIDDEN] * 3, "folders' Hidden/System")
 
 
+def write_files(paths, bits):
+    for path in paths:
+        with open(path, "w") as f:
+            f.write("x")
+        set_dos_bits(path, bits)
+
+
+def failures_box_text():
+    """Clicks the status line and reads the box it shows; closes the box."""
+    click(ID_STATUS)
+    tw.wait_for("the box of entries not changed", lambda: tw.probe("window", NOT_CHANGED, 10000)["visible"] == "1")
+    shown = tw.probe("control", NOT_CHANGED, ID_MESSAGE_TEXT)["text"]
+    tw.wait_keyboard(NOT_CHANGED)
+    tw.xdo("key", "Return")
+    tw.probe("gone", NOT_CHANGED, 10000)
+    return shown
+
+
+def run_says_which_entries_it_could_not_change():
+    # Wine lists names Windows forbids, but every call on them fails.
+    top = os.path.join(tw.work_dir("failing"), "top")
+    os.mkdir(top)
+    forbidden = [os.path.join(top, "star*.txt"), os.path.join(top, "what?.txt")]
+    plain = os.path.join(top, "plain.txt")
+    write_files(forbidden + [plain], SYSTEM)
+    launch('"%s"' % tw.wine_path(top))
+    click(ID_RUN)
+    wait_status("  Attributes operation is done: 2 entries could not be changed.")
+    tw.check_equal(dos_bits(plain) & SYSTEM, 0, "System of the file that could be changed")
+    tw.check_equal([dos_bits(p) & SYSTEM for p in forbidden], [SYSTEM] * 2, "System of the forbidden names")
+
+    lines = failures_box_text().split("\n")
+    tw.check_equal(lines[0], "2 entries could not be changed:", "first line of the box")
+    # Each failure: a blank line, its path, the system's reason; in the order Wine lists them.
+    paths = sorted(lines[2::3])
+    tw.check_equal(paths, sorted(tw.wine_path(p) for p in forbidden), "paths in the box")
+    reasons = lines[3::3]
+    tw.check_equal(len(reasons), 2, "reasons in the box")
+    assert all(reason.strip() and not reason.startswith("Error ") for reason in reasons), \
+        "the system's reasons: %r" % reasons
+    tw.check_equal(text(ID_STATUS), "  Attributes operation is done: 2 entries could not be changed.",
+                   "status line after the box")
+
+    # "just this one" on one of them names it and the system's reason.
+    what = tw.wine_path(forbidden[1])
+    launch('"%s"' % what)
+    click(ID_JUST)
+    wait_status("  Could not change %s: %s" % (what, reasons[lines[2::3].index(what)]))
+    text_after = failures_box_text()
+    tw.check_equal(text_after.split("\n"), ["1 entry could not be changed:", "", what, reasons[lines[2::3].index(what)]],
+                   "the box after \"just this one\"")
+
+
+def path_case(button, name, not_found):
+    """A command on `name` in a new empty folder: "Path not found" (as typed) or, for a wildcard
+    matching nothing there, the done line."""
+    path = tw.wine_path(tw.work_dir("missing")) + "\\" + name
+    launch('"%s"' % path)
+    click(button)
+    wait_status("  Path not found: " + path if not_found else DONE)
+
+
+def a_clean_tree_with_links_ends_with_the_done_line():
+    base = tw.work_dir("clean")
+    top = os.path.join(base, "top")
+    os.makedirs(os.path.join(top, "sub"))
+    outside = os.path.join(base, "outside.txt")
+    write_files([os.path.join(top, "a.txt"), os.path.join(top, "sub", "b.txt"), outside], SYSTEM)
+    # Links are left alone on purpose under Wine: no failure.
+    os.symlink(outside, os.path.join(top, "file_link"))
+    os.symlink(base, os.path.join(top, "folder_link"))
+    launch('"%s"' % tw.wine_path(top))
+    click(ID_RUN)
+    wait_status(DONE)
+    tw.check_equal(dos_bits(os.path.join(top, "sub", "b.txt")) & SYSTEM, 0, "System of a file in the tree")
+    tw.check_equal(dos_bits(outside) & SYSTEM, SYSTEM, "System of the link's target")
+
+
 def just_this_one_changes_the_folder_alone():
     top = os.path.join(tw.work_dir("just"), "top")
     os.makedirs(os.path.join(top, "sub"))
@@ -239,6 +317,12 @@ tw.run_cases(
     tw.case("argument_quoted_drive_root", argument_case, '"Z:\\"', "Z:\\"),
     tw.case("argument_after_empty_quotes", argument_case, r'"" Z:\tmp\x', r"Z:\tmp\x"),
     run_changes_the_whole_tree,
+    run_says_which_entries_it_could_not_change,
+    tw.case("run_on_a_missing_path", path_case, ID_RUN, "no such folder", True),
+    tw.case("run_inside_a_missing_folder", path_case, ID_RUN, "no such folder\\", True),
+    tw.case("just_this_one_on_a_missing_path", path_case, ID_JUST, "no such folder", True),
+    tw.case("run_on_a_wildcard_matching_nothing", path_case, ID_RUN, "*.xls", False),
+    a_clean_tree_with_links_ends_with_the_done_line,
     just_this_one_changes_the_folder_alone,
     empty_path_shows_the_information_box,
     cancel_stops_a_long_walk_early,
