@@ -52,6 +52,14 @@ struct FailureRig : EngineRig {
     }
 };
 
+// A hook for beforeRead or beforeSet that makes `path` vanish when it comes by.
+std::function<void(const std::string&)> Removing(FailureRig& rig, const std::string& path) {
+    return [&rig, path](const std::string& coming) {
+        if (coming == path)
+            rig.fs.Remove(coming);
+    };
+}
+
 EventLog End(const std::string& status, const std::string& details = "") {
     if (details.empty())
         return {"status:" + status, "repaint", "cursor:idle"};
@@ -115,22 +123,12 @@ TEST(RunFailures, TheEndTextCountsWhatCouldNotBeChanged) {
          {R"(C:\Data\a.txt)", R"(C:\Data\b.txt)"}},
         {"an entry gone before its read",
          R"(C:\Data)",
-         [](FailureRig& rig) {
-             rig.fs.beforeRead = [&rig](const std::string& path) {
-                 if (path == R"(C:\Data\sub)")
-                     rig.fs.Remove(path);
-             };
-         },
+         [](FailureRig& rig) { rig.fs.beforeRead = Removing(rig, R"(C:\Data\sub)"); },
          End(kDoneStatus),
          {R"(C:\Data\a.txt)", R"(C:\Data\b.txt)"}},
         {"an entry gone between its read and its change",
          R"(C:\Data)",
-         [](FailureRig& rig) {
-             rig.fs.beforeSet = [&rig](const std::string& path) {
-                 if (path == R"(C:\Data\a.txt)")
-                     rig.fs.Remove(path);
-             };
-         },
+         [](FailureRig& rig) { rig.fs.beforeSet = Removing(rig, R"(C:\Data\a.txt)"); },
          End(kDoneStatus),
          {R"(C:\Data\sub\deep\d.txt)", R"(C:\Data\b.txt)"}},
         {"a listed name ending in a full stop, which the system never finds",
@@ -258,8 +256,7 @@ TEST(JustThisOneFailures, TheStatusLineSaysWhyTheEntryWasNotChanged) {
          End("  Path not found: C:\\Data\\no such folder")},
         {"a drive that is not there", R"(Q:\Data)", [](FailureRig&) {}, End("  Path not found: Q:\\Data")},
         {"gone between its read and its change", R"(C:\Data\a.txt)",
-         [](FailureRig& rig) { rig.fs.beforeSet = [&rig](const std::string& path) { rig.fs.Remove(path); }; },
-         End(kDoneStatus)},
+         [](FailureRig& rig) { rig.fs.beforeSet = Removing(rig, R"(C:\Data\a.txt)"); }, End(kDoneStatus)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
