@@ -117,6 +117,7 @@ void TfrmAttributesMain::CreateControls() {
         place.box->SetOnChar([this](char c) { return keyboard_.ClickAccelerator(c); });
         tabOrder.push_back(place.box);
     }
+    tabOrder.push_back(&StatusBar1);  // a tab stop only while it has details to show
     keyboard_.SetTabOrder(std::move(tabOrder));
     // The design state; set before the click handlers are attached, so it plays nothing.
     SendMessageA(faArchiveF.Hwnd(), BM_SETCHECK, BST_CHECKED, 0);
@@ -252,7 +253,12 @@ void TfrmAttributesMain::PlayClickSound() {
 }
 
 void TfrmAttributesMain::ShowStatus(const std::string& text) {
+    // A new text takes the details and with them the line's tab stop: a focus left there goes on to
+    // the path field, where Tab starts.
+    const bool lineFocused = StatusBar1.Focused();
     StatusBar1.SetText(text);
+    if (lineFocused)
+        edFolder.Focus();
 }
 
 void TfrmAttributesMain::ShowStatusDetails(const std::string& details) {

@@ -9,6 +9,8 @@
 // A text may come with details (which entries a command could not change, and why): the line then
 // shows the hand cursor and a hint, and a click on it (SS_NOTIFY, STN_CLICKED) hands the details on,
 // for a message box that every user, screen readers included, can read. A new text drops them.
+// While the details last the line is a tab stop too, so the keyboard reaches them: it shows a focus
+// rectangle, and Enter or Space hands them on as a click does. A screen reader reads it as its text.
 // https://learn.microsoft.com/windows/win32/winmsg/wm-gettext
 // https://learn.microsoft.com/windows/win32/controls/stn-clicked
 
@@ -36,6 +38,7 @@ class StatusLine : public Control {
         hintText_ = text;
     }
     void SetOnDetailsClick(std::function<void(const std::string&)> onClick) { onDetailsClick_ = std::move(onClick); }
+    bool Focused() const { return focused_; }
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -51,6 +54,9 @@ class StatusLine : public Control {
     const std::string& Fitted(HDC dc);
     LRESULT AnswerGetText(WPARAM size, LPARAM buffer) const;
     LRESULT AnswerGetTextLength() const;
+    void SetTabStop(bool on);
+    // Hands the details on; false when there are none.
+    bool ShowDetails();
 
     std::string text_;
     RECT inside_ = {};  // the client area less the form's outline where the line lies on the form's edge
@@ -63,6 +69,8 @@ class StatusLine : public Control {
     FlatHint* hint_ = nullptr;
     std::string hintText_;
     std::function<void(const std::string&)> onDetailsClick_;
+    // Kept from WM_SETFOCUS and WM_KILLFOCUS: every new text asks, and GetFocus costs Wine a server call.
+    bool focused_ = false;
 };
 
 }  // namespace tarvik

@@ -1,6 +1,7 @@
 """The main window under Wine: argument 1, Run, "just this one", the empty-path message, Cancel,
 Exit and About during a walk, the status line after being covered and moved, the Alt+R accelerator,
-the Tab order, the title-bar drag and the look."""
+the Tab order (with the status line in it while it has failures to show), the title-bar drag and the
+look."""
 
 import os
 import time
@@ -87,6 +88,82 @@ def run_says_which_entries_it_could_not_change():
     text_after = failures_box_text()
     tw.check_equal(text_after.split("\n"), ["1 entry could not be changed:", "", what, reasons[lines[2::3].index(what)]],
                    "the box after \"just this one\"")
+
+
+WS_TABSTOP = 0x10000
+TWO_NOT_CHANGED = "  Attributes operation is done: 2 entries could not be changed."
+
+
+def focus_id():
+    return int(tw.probe("focus", MAIN)["focus_id"])
+
+
+def wait_focus(expected, after):
+    """Waits until the focus is on control `expected`; `after` says what moved it there."""
+    seen = []
+
+    def there():
+        seen.append(focus_id())
+        return seen[-1] == expected
+    try:
+        tw.wait_for("the focus on control %d after %s" % (expected, after), there)
+    except AssertionError as e:
+        raise AssertionError("%s; it stayed on control %d" % (e, seen[-1]))
+
+
+def tab_through(order):
+    """From the focus on order[0], Tab reaches each next control of `order` in turn."""
+    wait_focus(order[0], "the start")
+    for step, expected in enumerate(order[1:], 1):
+        tw.xdo("key", "Tab")
+        wait_focus(expected, "Tab %d" % step)
+
+
+def status_line_is_a_tab_stop():
+    return (int(control(ID_STATUS)["style"], 16) & WS_TABSTOP) != 0
+
+
+def keys_reach_the_details_and_a_clean_run_takes_them_away():
+    top = os.path.join(tw.work_dir("keys"), "top")
+    os.mkdir(top)
+    forbidden = [os.path.join(top, "star*.txt"), os.path.join(top, "what?.txt")]
+    write_files(forbidden + [os.path.join(top, "plain.txt")], SYSTEM)
+    launch('"%s"' % tw.wine_path(top))
+    tw.check_equal(status_line_is_a_tab_stop(), False, "status line a tab stop before any run")
+    tw.xdo("key", "alt+r")  # the focus stays in the path field
+    wait_status(TWO_NOT_CHANGED)
+    tw.check_equal(status_line_is_a_tab_stop(), True, "status line a tab stop with failures to show")
+    # After the last box Tab reaches the status line, and from there goes round to the path field;
+    # Shift+Tab from the path field comes back to it.
+    tab_through([ID_FOLDER] + BOXES + [ID_STATUS, ID_FOLDER])
+    tw.xdo("key", "shift+Tab")
+    wait_focus(ID_STATUS, "Shift+Tab from the path field")
+
+    # Enter and Space each show the box; once it is closed, the focus is back on the status line.
+    for key in ("Return", "space"):
+        tw.xdo("key", key)
+        tw.wait_for("the box of entries not changed after %s" % key,
+                    lambda: tw.probe("window", NOT_CHANGED, 10000)["visible"] == "1")
+        lines = tw.probe("control", NOT_CHANGED, ID_MESSAGE_TEXT)["text"].split("\n")
+        tw.wait_keyboard(NOT_CHANGED)
+        tw.xdo("key", "Return")
+        tw.probe("gone", NOT_CHANGED, 10000)
+        tw.check_equal(lines[0], "2 entries could not be changed:", "first line of the box after %s" % key)
+        tw.check_equal(sorted(lines[2::3]), sorted(tw.wine_path(p) for p in forbidden), "paths after %s" % key)
+        wait_focus(ID_STATUS, "closing the box opened by %s" % key)
+    tw.check_equal(text(ID_STATUS), TWO_NOT_CHANGED, "status line after the boxes")
+
+    # A new run from the status line takes its details: the focus goes to the path field, and after this
+    # clean run the Tab order is the one without the status line again.
+    for path in forbidden:
+        os.remove(path)
+    tw.xdo("key", "alt+r")
+    wait_status(DONE)
+    wait_focus(ID_FOLDER, "a run started with the focus on the status line")
+    tw.check_equal(status_line_is_a_tab_stop(), False, "status line a tab stop after a clean run")
+    tab_through([ID_FOLDER] + BOXES + [ID_FOLDER])
+    tw.xdo("key", "shift+Tab")
+    wait_focus(ID_SYSTEM_F, "Shift+Tab from the path field after the clean run")
 
 
 def path_case(button, name, not_found):
@@ -318,6 +395,7 @@ tw.run_cases(
     tw.case("argument_after_empty_quotes", argument_case, r'"" Z:\tmp\x', r"Z:\tmp\x"),
     run_changes_the_whole_tree,
     run_says_which_entries_it_could_not_change,
+    keys_reach_the_details_and_a_clean_run_takes_them_away,
     tw.case("run_on_a_missing_path", path_case, ID_RUN, "no such folder", True),
     tw.case("run_inside_a_missing_folder", path_case, ID_RUN, "no such folder\\", True),
     tw.case("just_this_one_on_a_missing_path", path_case, ID_JUST, "no such folder", True),
