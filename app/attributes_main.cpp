@@ -20,6 +20,7 @@ constexpr char kClassName[] = "TfrmAttributesMain";
 constexpr char kCaption[] = "TarvikAttributes";
 constexpr int kWidth = 254;
 constexpr int kHeight = 252;
+constexpr char kNotChangedCaption[] = "Entries not changed";
 }  // namespace
 
 // A button as the run command sees it.
@@ -116,6 +117,7 @@ void TfrmAttributesMain::CreateControls() {
         place.box->SetOnChar([this](char c) { return keyboard_.ClickAccelerator(c); });
         tabOrder.push_back(place.box);
     }
+    tabOrder.push_back(&StatusBar1);  // a tab stop only while it has details to show
     keyboard_.SetTabOrder(std::move(tabOrder));
     // The design state; set before the click handlers are attached, so it plays nothing.
     SendMessageA(faArchiveF.Hwnd(), BM_SETCHECK, BST_CHECKED, 0);
@@ -123,6 +125,10 @@ void TfrmAttributesMain::CreateControls() {
         place.box->SetOnClick([this] { faArchiveDClick(); });
 
     StatusBar1.Create(hwnd_, kIdStatusBar1, 0, 239, kWidth, 13);
+    StatusBar1.SetHint(&FlatHint1, "Click to see which entries could not be changed, and why.");
+    StatusBar1.SetOnDetailsClick([this](const std::string& details) {
+        CenteredMessageBox(hwnd_, details, kNotChangedCaption, MB_OK | MB_ICONWARNING);
+    });
 
     rxRegistry = std::make_unique<StoredSettings>(registry_, MainWindowProperties(*this));
     Application::Instance().SetPreTranslate(&FormKeyboard::PreTranslate, &keyboard_);
@@ -247,7 +253,16 @@ void TfrmAttributesMain::PlayClickSound() {
 }
 
 void TfrmAttributesMain::ShowStatus(const std::string& text) {
+    // A new text takes the details and with them the line's tab stop: a focus left there goes on to
+    // the path field, where Tab starts.
+    const bool lineFocused = StatusBar1.Focused();
     StatusBar1.SetText(text);
+    if (lineFocused)
+        edFolder.Focus();
+}
+
+void TfrmAttributesMain::ShowStatusDetails(const std::string& details) {
+    StatusBar1.SetDetails(details);
 }
 
 void TfrmAttributesMain::RepaintNow() {

@@ -68,6 +68,7 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void Pump() override;
     void SetIdleCursor() override;
     void ResetRunCaption() override;
+    void ShowStatusDetails(const std::string& details) override;
 
     // SettingsWindow
     std::string Selection() const override;

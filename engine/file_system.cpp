@@ -20,6 +20,19 @@ bool IsLink(const FoundEntry& entry) {
     return entry.reparseTag == 0 || (entry.reparseTag & kReparseTagNameSurrogate) != 0;
 }
 
+bool IsNotFound(uint32_t error) {
+    switch (error) {
+        case kErrorFileNotFound:
+        case kErrorPathNotFound:
+        case kErrorInvalidDrive:
+        case kErrorBadNetPath:
+        case kErrorBadNetName:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string DirectoryPart(const std::string& path) {
     const auto end = path.find_last_of("\\:");
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);

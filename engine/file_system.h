@@ -43,22 +43,44 @@ class FileSystem {
     virtual void BeginCommand() {}
 
     // Starts a listing of `pattern` and yields its first entry; null when nothing matches or the
-    // pattern cannot be listed.
+    // pattern cannot be listed (LastError then tells which).
     virtual std::unique_ptr<Listing> FindFirst(const std::string& pattern, uint32_t mask, FoundEntry* first) = 0;
 
-    // The attributes of `path`, or nothing when they cannot be read.
+    // The attributes of `path`, or nothing when they cannot be read (LastError then tells why).
     virtual std::optional<uint32_t> ReadAttributes(const std::string& path) = 0;
+
+    // The system's error code of the last FindFirst or ReadAttributes that failed, as GetLastError
+    // would give it right after that call. Only meaningful right after such a failure.
+    virtual uint32_t LastError() const = 0;
 
     // Gives the entry `value` (see MergeAttributes for what reaches the system). `current` is what
     // ReadAttributes just returned, when the caller has it. An entry that is a link (reparse point)
-    // is changed itself, never the entry it leads to. Returns 0 or the system's error code.
+    // is changed itself, never the entry it leads to. Returns 0 or the system's error code; an entry
+    // left as it is on purpose (a link the system cannot change on itself) answers 0.
     virtual uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) = 0;
+
+    // The system's own text for an error code, in one line, for the user.
+    virtual std::string ErrorMessage(uint32_t error) = 0;
 
     // An existing entry that is not a directory.
     bool FileExists(const std::string& path);
     // The attributes can be read and include the directory bit.
     bool DirectoryExists(const std::string& path);
 };
+
+// Windows error codes the engine tells apart; the file systems answer with Windows codes.
+constexpr uint32_t kErrorFileNotFound = 2;
+constexpr uint32_t kErrorPathNotFound = 3;
+constexpr uint32_t kErrorAccessDenied = 5;
+constexpr uint32_t kErrorInvalidDrive = 15;
+constexpr uint32_t kErrorNoMoreFiles = 18;
+constexpr uint32_t kErrorBadNetPath = 53;
+constexpr uint32_t kErrorBadNetName = 67;
+constexpr uint32_t kErrorInvalidName = 123;
+constexpr uint32_t kErrorDirectory = 267;  // "The directory name is invalid": a file listed as a folder
+
+// The error says the path (or a folder, drive or share on it) does not exist.
+bool IsNotFound(uint32_t error);
 
 // The path up to and including its last "\" or ":", else empty.
 std::string DirectoryPart(const std::string& path);

@@ -114,7 +114,8 @@ uint32_t SetLinkAttributes(const std::wstring& path, uint32_t value) {
         OpenForAttributes(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, FILE_FLAG_OPEN_REPARSE_POINT);
     if (link == INVALID_HANDLE_VALUE)
         return GetLastError();
-    uint32_t result = ERROR_NOT_SUPPORTED;
+    // Not a failure: leaving the link alone is what the program means to do where it cannot reach it.
+    uint32_t result = 0;
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileInformationByHandle(link, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         result = SetAttributesByHandle(link, value);
@@ -130,15 +131,21 @@ std::unique_ptr<FileSystem::Listing> Win32FileSystem::FindFirst(const std::strin
     // The mask names every attribute a listed entry can carry, so it filters nothing: the Win32
     // listing has no mask to pass it to.
     const std::optional<std::wstring> systemPattern = SystemPath(pattern);
-    if (!systemPattern || systemPattern->empty())
+    if (!systemPattern || systemPattern->empty()) {
+        lastError_ = systemPattern ? ERROR_INVALID_NAME : ERROR_NO_UNICODE_TRANSLATION;
         return nullptr;
+    }
     WIN32_FIND_DATAW data;
     const HANDLE handle = FindFirstFileW(systemPattern->c_str(), &data);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        lastError_ = GetLastError();
         return nullptr;
+    }
     auto listing = std::make_unique<Win32Listing>(handle);
-    if (!ToFoundEntry(data, first) && !listing->FindNext(first))
+    if (!ToFoundEntry(data, first) && !listing->FindNext(first)) {
+        lastError_ = ERROR_FILE_NOT_FOUND;  // nothing that can be named in our code page
         return nullptr;
+    }
     return listing;
 }
 
@@ -205,15 +212,14 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& p
                                                             const std::wstring& systemPath) {
     size_t folderLength = 0;
     const std::optional<std::wstring> full = FullPath(widePath, &folderLength);
-    HANDLE handle = full ? OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0)
-                         : INVALID_HANDLE_VALUE;
+    HANDLE handle =
+        full ? OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0) : INVALID_HANDLE_VALUE;
     if (handle == INVALID_HANDLE_VALUE && full)
         handle = OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES, 0);
     FILE_BASIC_INFO basic;
-    const bool staysInFolder = handle != INVALID_HANDLE_VALUE &&
-                               GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic)) &&
-                               !(basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-                               !LeadsElsewhere(*full, folderLength, handle);
+    const bool staysInFolder =
+        handle != INVALID_HANDLE_VALUE && GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic)) &&
+        !(basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !LeadsElsewhere(*full, folderLength, handle);
     if (staysInFolder) {
         held_ = handle;
         heldPath_ = path;
@@ -227,8 +233,10 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& p
     // Not to be opened, a link, or the system reports a reparse point itself: the entry's own answer,
     // marked as a link.
     const DWORD attributes = GetFileAttributesW(systemPath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        lastError_ = GetLastError();
         return std::nullopt;
+    }
     return attributes | FILE_ATTRIBUTE_REPARSE_POINT;
 }
 
@@ -236,13 +244,17 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributes(const std::string& path)
     ReleaseHeld();
     const std::optional<std::wstring> widePath = WideFromAnsi(path);
     const std::optional<std::wstring> systemPath = widePath ? SystemPath(*widePath) : std::nullopt;
-    if (!systemPath || systemPath->empty())
+    if (!systemPath || systemPath->empty()) {
+        lastError_ = widePath ? ERROR_INVALID_NAME : ERROR_NO_UNICODE_TRANSLATION;
         return std::nullopt;
+    }
     if (SystemHidesFileLinks())
         return ReadAttributesHeld(path, *widePath, *systemPath);
     const DWORD attributes = GetFileAttributesW(systemPath->c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        lastError_ = GetLastError();
         return std::nullopt;
+    }
     return attributes;
 }
 
@@ -264,6 +276,27 @@ uint32_t Win32FileSystem::SetAttributes(const std::string& path, uint32_t value,
         result = SetFileAttributesW(systemPath->c_str(), merged) ? 0 : GetLastError();
     ReleaseHeld();
     return result;
+}
+
+std::string Win32FileSystem::ErrorMessage(uint32_t error) {
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length != 0 && text ? std::wstring(text, length) : std::wstring();
+    if (text)
+        LocalFree(text);
+    // The system's texts end in a line break; some run over several lines.
+    for (wchar_t& c : message) {
+        if (c == L'\r' || c == L'\n')
+            c = L' ';
+    }
+    const size_t end = message.find_last_not_of(L' ');
+    message.erase(end == std::wstring::npos ? 0 : end + 1);
+    const std::optional<std::string> ansi = AnsiFromWide(message);
+    if (!ansi || ansi->empty())
+        return "Error " + std::to_string(error) + ".";
+    return *ansi;
 }
 
 }  // namespace tarvik

@@ -23,15 +23,18 @@ class Win32FileSystem : public FileSystem {
     // Under Wine, an entry found to be a link although the system does not say so (see
     // file_system_win.cpp) is answered with the reparse bit added.
     std::optional<uint32_t> ReadAttributes(const std::string& path) override;
+    uint32_t LastError() const override { return lastError_; }
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
+    std::string ErrorMessage(uint32_t error) override;
 
   private:
-    std::optional<uint32_t> ReadAttributesHeld(const std::string& path, const std::wstring& widePath,
+    std::optional<uint32_t> ReadAttributesHeld(const std::string& path,
+                                               const std::wstring& widePath,
                                                const std::wstring& systemPath);
     bool LeadsElsewhere(const std::wstring& full, size_t folderLength, void* handle);
     void ReleaseHeld();
     std::unordered_map<std::wstring, std::wstring>::iterator RememberFolder(const std::wstring& folder,
-                                                                           const std::wstring& name);
+                                                                            const std::wstring& name);
 
     // The entry that ReadAttributes opened under Wine, kept for the SetAttributes that follows.
     void* held_ = nullptr;
@@ -43,6 +46,8 @@ class Win32FileSystem : public FileSystem {
     // costs an open. lastReached_ is the name LeadsElsewhere last found to be the expected one.
     std::unordered_map<std::wstring, std::wstring> folderNames_;
     std::wstring lastReached_;
+
+    uint32_t lastError_ = 0;  // of the last FindFirst or ReadAttributes that failed
 };
 
 }  // namespace tarvik

@@ -10,7 +10,7 @@ namespace tarvik {
 class WalkWindow {
   public:
     virtual ~WalkWindow() = default;
-    virtual void ShowStatus(const std::string& text) = 0;  // the status line's caption
+    virtual void ShowStatus(const std::string& text) = 0;  // the status line's caption; drops its details
     virtual void RepaintNow() = 0;                         // repaint the main window at once (UpdateWindow)
     virtual void Pump() = 0;             // dispatch every waiting message, return when the queue is empty
     virtual void SetIdleCursor() = 0;    // application cursor back to the default
@@ -26,6 +26,9 @@ class CommandWindow : public WalkWindow {
     virtual void ShowInformation(const std::string& text, const std::string& caption) = 0;
     virtual void FocusPathField() = 0;
     virtual void PlayClickSound() = 0;
+    // More about the status line's present text, for the user to read on request: which entries could
+    // not be changed, and why. Lasts until the next ShowStatus.
+    virtual void ShowStatusDetails(const std::string& details) = 0;
 };
 
 // The clicked button as the run command sees it.

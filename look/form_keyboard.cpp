@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "look/tab_order.h"
+
 namespace tarvik {
 
 bool FormKeyboard::PreTranslate(void* keyboard, MSG& msg) {
@@ -51,12 +53,13 @@ void FormKeyboard::MoveFocus(bool backward) {
     for (int i = 0; i < count; ++i)
         if (tabOrder_[i]->Hwnd() == focus)
             current = i;
-    int next;
-    if (current < 0)
-        next = 0;
-    else
-        next = (current + (backward ? count - 1 : 1)) % count;
-    SetFocus(tabOrder_[next]->Hwnd());
+    const int next = NextTabStop(count, current, backward, [this](int i) {
+        const HWND hwnd = tabOrder_[i]->Hwnd();
+        return hwnd && (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_TABSTOP) != 0 && IsWindowVisible(hwnd) &&
+               IsWindowEnabled(hwnd);
+    });
+    if (next >= 0)
+        SetFocus(tabOrder_[next]->Hwnd());
 }
 
 }  // namespace tarvik

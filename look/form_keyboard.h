@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard of a form whose controls are not in a dialog: Tab and Shift+Tab move through its tab
-// order, and a letter or digit with Alt (or typed into a check box, which has no use for it) clicks
-// the first of its buttons whose caption marks that key with "&".
+// order, passing over what is for now no tab stop, hidden or disabled, and a letter or digit with Alt
+// (or typed into a check box, which has no use for it) clicks the first of its buttons whose caption
+// marks that key with "&".
 
 #include <windows.h>
 

@@ -56,8 +56,8 @@ bool IsContinuationByte(char c) {
 
 bool StatusLine::Create(HWND parent, int id, int x, int y, int width, int height) {
     text_.clear();
-    if (!CreateControl(
-            {LineClass(), 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, "", x, y, width, height, parent, id, fonts::Window()}))
+    if (!CreateControl({LineClass(), 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, "", x, y, width, height, parent,
+                        id, fonts::Window()}))
         return false;
     inside_ = InsideOutline(hwnd_);
     return true;
@@ -65,6 +65,12 @@ bool StatusLine::Create(HWND parent, int id, int x, int y, int width, int height
 
 void StatusLine::SetText(const std::string& text) {
     text_ = text;
+    if (!details_.empty()) {
+        details_.clear();
+        hover_.HideHint();
+        hover_.SetHint(nullptr, "");
+        SetTabStop(false);
+    }
     // The line's DC, clipped to what is visible of it: a covered or hidden line draws nothing here
     // and gets its WM_PAINT when it shows again.
     ScopedGetDC dc(hwnd_);
@@ -90,6 +96,17 @@ void StatusLine::DrawText(HDC dc) {
     const std::string& shown = Fitted(dc);
     // One call fills the background and writes the text, so the line never shows an empty state.
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &inside_, shown.data(), static_cast<UINT>(shown.size()), nullptr);
+    if (focused_) {
+        // Around the words, not the blanks the text begins with.
+        const int lead = static_cast<int>(std::min(shown.find_first_not_of(' '), shown.size()));
+        SIZE before = {0, 0};
+        SIZE all = {0, 0};
+        GetTextExtentPoint32A(dc, shown.data(), lead, &before);
+        GetTextExtentPoint32A(dc, shown.data(), static_cast<int>(shown.size()), &all);
+        const RECT focus = {std::max<LONG>(inside_.left, before.cx - 2), inside_.top,
+                            std::min<LONG>(inside_.right, all.cx + 2), inside_.bottom};
+        DrawFocusRect(dc, &focus);
+    }
 }
 
 const std::string& StatusLine::Fitted(HDC dc) {
@@ -147,8 +164,52 @@ LRESULT StatusLine::AnswerGetTextLength() const {
     return static_cast<LRESULT>(text_.size());
 }
 
+void StatusLine::SetDetails(const std::string& details) {
+    details_ = details;
+    hover_.SetHint(details_.empty() ? nullptr : hint_, hintText_);
+    SetTabStop(!details_.empty());
+}
+
+void StatusLine::SetTabStop(bool on) {
+    const LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
+    SetWindowLongPtrA(hwnd_, GWL_STYLE, on ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+}
+
+bool StatusLine::ShowDetails() {
+    if (details_.empty() || !onDetailsClick_)
+        return false;
+    hover_.EndHintWait(hwnd_);
+    const bool fromKeyboard = focused_;
+    // A copy: the box runs a message loop, in which the details may change.
+    const std::string details = details_;
+    onDetailsClick_(details);
+    // Closing, the box activates the form again, which focuses its path field; whoever came by the
+    // keyboard goes on from the line instead, as from a button that opened a dialog.
+    if (fromKeyboard && hwnd_ && !details_.empty())
+        SetFocus(hwnd_);
+    return true;
+}
+
+bool StatusLine::OnReflected(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT* result) {
+    // A quick second click comes as a double click; it is a click all the same.
+    const WORD code = HIWORD(wParam);
+    if (message != WM_COMMAND || (code != STN_CLICKED && code != STN_DBLCLK))
+        return false;
+    *result = 0;
+    ShowDetails();
+    return true;
+}
+
 LRESULT StatusLine::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hover_.Handle(hwnd_, message, [] {}))
+        return 0;
     switch (message) {
+        case WM_SETCURSOR:
+            if (!details_.empty() && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursor(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            return Default(message, wParam, lParam);
         case WM_SETTEXT: {
             SetText(TextOfSetText(lParam));
             return TRUE;
@@ -157,6 +218,17 @@ LRESULT StatusLine::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return AnswerGetText(wParam, lParam);
         case WM_GETTEXTLENGTH:
             return AnswerGetTextLength();
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            focused_ = message == WM_SETFOCUS;
+            InvalidateRect(hwnd_, nullptr, FALSE);
+            return Default(message, wParam, lParam);
+        case WM_KEYDOWN:
+            // The form has no dialog manager, so the keys come here as typed (no WM_GETDLGCODE asked).
+            // A key held down repeats: only its first press counts, or the box would open again at once.
+            if ((wParam == VK_RETURN || wParam == VK_SPACE) && (lParam & (1 << 30)) == 0 && ShowDetails())
+                return 0;
+            return Default(message, wParam, lParam);
         default:
             return Default(message, wParam, lParam);
     }

@@ -5,12 +5,21 @@
 // still a STATIC (its window procedure, under a class of ours that adds CS_OWNDC), and answers
 // WM_GETTEXT and WM_GETTEXTLENGTH from the kept text, so screen readers and UI automation read what it
 // shows; WM_PAINT (after it was covered or moved) draws the same.
+//
+// A text may come with details (which entries a command could not change, and why): the line then
+// shows the hand cursor and a hint, and a click on it (SS_NOTIFY, STN_CLICKED) hands the details on,
+// for a message box that every user, screen readers included, can read. A new text drops them.
+// While the details last the line is a tab stop too, so the keyboard reaches them: it shows a focus
+// rectangle, and Enter or Space hands them on as a click does. A screen reader reads it as its text.
 // https://learn.microsoft.com/windows/win32/winmsg/wm-gettext
+// https://learn.microsoft.com/windows/win32/controls/stn-clicked
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "look/control.h"
+#include "look/hover_tracker.h"
 
 namespace tarvik {
 
@@ -20,6 +29,18 @@ class StatusLine : public Control {
     // Keeps `text` and draws it now. Hides WindowBase::SetText, whose WM_SETTEXT ends here too, only later.
     void SetText(const std::string& text);
     const std::string& Text() const { return text_; }
+
+    // Details of the present text, until the next SetText; `hint` is the hint shown while they last.
+    void SetDetails(const std::string& details);
+    const std::string& Details() const { return details_; }
+    void SetHint(FlatHint* hint, const std::string& text) {
+        hint_ = hint;
+        hintText_ = text;
+    }
+    void SetOnDetailsClick(std::function<void(const std::string&)> onClick) { onDetailsClick_ = std::move(onClick); }
+    bool Focused() const { return focused_; }
+
+    bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -33,12 +54,23 @@ class StatusLine : public Control {
     const std::string& Fitted(HDC dc);
     LRESULT AnswerGetText(WPARAM size, LPARAM buffer) const;
     LRESULT AnswerGetTextLength() const;
+    void SetTabStop(bool on);
+    // Hands the details on; false when there are none.
+    bool ShowDetails();
 
     std::string text_;
     RECT inside_ = {};  // the client area less the form's outline where the line lies on the form's edge
     std::string fitted_;
     std::vector<int> extents_;
     int ellipsisWidth_ = -1;  // measured once: the font never changes
+
+    std::string details_;
+    HoverTracker hover_;
+    FlatHint* hint_ = nullptr;
+    std::string hintText_;
+    std::function<void(const std::string&)> onDetailsClick_;
+    // Kept from WM_SETFOCUS and WM_KILLFOCUS: every new text asks, and GetFocus costs Wine a server call.
+    bool focused_ = false;
 };
 
 }  // namespace tarvik

@@ -112,16 +112,36 @@ TEST(RunCommand, ATrailingBackslashWalksTheContentsOnly) {
     }
 }
 
-TEST(RunCommand, APathMatchingNothingCompletesAsAfterARun) {
-    for (const char* path : {"   ", R"(C:\Nope)", R"(C:\Data\*.xls)", R"(C:\Root.txt\x)"}) {
-        SCOPED_TRACE(std::string("[") + path + "]");
+// A wildcard that matches nothing in a folder that is there has nothing to do; any other path that
+// names nothing is reported as not found, as typed.
+TEST(RunCommand, APathNamingNothingSaysItWasNotFoundUnlessAWildcardMatchedNothing) {
+    struct Case {
+        const char* path;
+        const char* walked;
+        bool notFound;
+    };
+    const Case cases[] = {
+        {R"(C:\Data\*.xls)", R"(C:\Data\*.xls)", false},
+        {R"(C:\*.xls)", R"(C:\*.xls)", false},
+        {"   ", "   ", true},
+        {R"(C:\Nope)", R"(C:\Nope)", true},
+        {R"(C:\Nope\)", R"(C:\Nope\*.*)", true},
+        {R"(C:\Nope\*.txt)", R"(C:\Nope\*.txt)", true},
+        {R"(C:\Root.txt\x)", R"(C:\Root.txt\x)", true},
+        {R"(Q:\Data)", R"(Q:\Data)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.path + "]");
         CommandRig rig;
-        rig.window.path = path;
+        rig.window.path = c.path;
 
         rig.engine.BtnRunClick(rig.run);
 
-        EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), RunEnd("BtnRun")));
-        EXPECT_EQ(rig.fs.FindFirstCalls(path), 1);
+        const EventLog end = c.notFound ? Join("BtnRun:caption:Run", std::string("status:  Path not found: ") + c.path,
+                                               "repaint", "cursor:idle")
+                                        : RunEnd("BtnRun");
+        EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), end));
+        EXPECT_EQ(rig.fs.FindFirstCalls(c.walked), 1);
         EXPECT_FALSE(rig.engine.StopRequested);
     }
 }
@@ -165,7 +185,7 @@ TEST(RunCommand, JustThisOneChangesThePathItselfOnly) {
         {R"(C:\Data)", Join(start, "set:C:\\Data=" + std::to_string(kDir), Completion()), true},
         {R"(c:\data\SUB)", Join(start, "set:c:\\data\\SUB=" + std::to_string(kDir), Completion()), true},
         {R"(C:\Data\a.txt)", Join(start, "set:C:\\Data\\a.txt=" + std::to_string(kFile), Completion()), true},
-        {R"(C:\Nope)", Join(start, Completion()), true},
+        {R"(C:\Nope)", Join(start, "status:  Path not found: C:\\Nope", "repaint", "cursor:idle"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -193,10 +213,8 @@ TEST(RunCommand, EveryCommandTellsTheFileSystemBeforeItsFirstRead) {
         int begins;
     };
     const Case cases[] = {
-        {R"(C:\Data)", false, 1},
-        {R"(C:\Data\)", false, 1},
-        {R"(C:\Data)", true, 1},
-        {R"(C:\Data\)", true, 0},  // nothing to do, nothing read
+        {R"(C:\Data)", false, 1}, {R"(C:\Data\)", false, 1},
+        {R"(C:\Data)", true, 1},  {R"(C:\Data\)", true, 0},  // nothing to do, nothing read
         {"", false, 0},
     };
     for (const Case& c : cases) {

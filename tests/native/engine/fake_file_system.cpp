@@ -241,6 +241,8 @@ void FakeFileSystem::Remove(const std::string& path) {
     if (!node || !node->parent)
         throw std::logic_error("cannot remove " + path);
     refused_.erase(node);
+    unreadable_.erase(node);
+    unlistable_.erase(node);
     auto& siblings = node->parent->children;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
         if (it->get() == node) {
@@ -264,6 +266,20 @@ void FakeFileSystem::Refuse(const std::string& path) {
     refused_.insert(node);
 }
 
+void FakeFileSystem::RefuseRead(const std::string& path, uint32_t error) {
+    Node* node = Resolve(path);
+    if (!node)
+        throw std::logic_error("nothing to refuse at " + path);
+    unreadable_[node] = error;
+}
+
+void FakeFileSystem::RefuseListing(const std::string& path, uint32_t error) {
+    Node* node = Resolve(path);
+    if (!node || !node->folder)
+        throw std::logic_error("no folder to refuse at " + path);
+    unlistable_[node] = error;
+}
+
 std::optional<uint32_t> FakeFileSystem::AttributesOf(const std::string& path) const {
     const Node* node = Resolve(path);
     if (!node)
@@ -283,16 +299,33 @@ std::unique_ptr<FileSystem::Listing> FakeFileSystem::FindFirst(const std::string
     // has nothing to filter by it.
     ++findFirstCalls_[pattern];
     ++findFirstTotal_;
-    if (pattern.size() >= kMaxPath)
+    if (pattern.size() >= kMaxPath) {
+        lastError_ = kErrorFilenameExcedRange;
         return nullptr;
+    }
     const size_t cut = pattern.find_last_of("\\:");
     const std::string directory = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
+    lastError_ = kErrorFileNotFound;
     if (name.empty())
         return nullptr;
-    Node* folder = Follow(directory.empty() ? current_ : Resolve(directory));
-    if (!folder || !folder->folder)
+    Node* listed = directory.empty() ? current_ : Resolve(directory);
+    Node* folder = Follow(listed);
+    if (!folder) {
+        lastError_ = kErrorPathNotFound;
         return nullptr;
+    }
+    if (!folder->folder) {
+        lastError_ = kErrorDirectory;
+        return nullptr;
+    }
+    for (Node* refused : {listed, folder}) {
+        const auto it = unlistable_.find(refused);
+        if (it != unlistable_.end()) {
+            lastError_ = it->second;
+            return nullptr;
+        }
+    }
 
     std::vector<FoundEntry> all;
     if (folder->parent) {
@@ -320,14 +353,23 @@ std::optional<uint32_t> FakeFileSystem::ReadAttributes(const std::string& path) 
     if (beforeRead)
         beforeRead(path);
     const Node* node = Resolve(path);
-    if (!node)
+    if (!node) {
+        lastError_ = kErrorFileNotFound;
         return std::nullopt;
+    }
+    const auto unreadable = unreadable_.find(node);
+    if (unreadable != unreadable_.end()) {
+        lastError_ = unreadable->second;
+        return std::nullopt;
+    }
     return node->Listed();
 }
 
 uint32_t FakeFileSystem::SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> /*current*/) {
     // Stores the value exactly as given: what the system makes of it is MergeAttributes' business,
     // tested on its own.
+    if (beforeSet)
+        beforeSet(path);
     setCalls_.push_back({path, value});
     if (log_)
         log_->push_back("set:" + path + "=" + std::to_string(value));
@@ -336,8 +378,25 @@ uint32_t FakeFileSystem::SetAttributes(const std::string& path, uint32_t value, 
         return kErrorFileNotFound;
     if (refused_.count(node))
         return kErrorAccessDenied;
+    if (const auto unreadable = unreadable_.find(node); unreadable != unreadable_.end())
+        return unreadable->second;
     node->attributes = value;
     return 0;
+}
+
+std::string FakeFileSystem::ErrorMessage(uint32_t error) {
+    switch (error) {
+        case kErrorFileNotFound:
+            return "The system cannot find the file specified.";
+        case kErrorPathNotFound:
+            return "The system cannot find the path specified.";
+        case kErrorAccessDenied:
+            return "Access is denied.";
+        case kErrorInvalidName:
+            return "The filename, directory name, or volume label syntax is incorrect.";
+        default:
+            return "Error " + std::to_string(error) + ".";
+    }
 }
 
 }  // namespace tarvik::fakes

@@ -23,9 +23,9 @@ namespace tarvik::fakes {
 // name, so "*.*" takes names without a dot too.
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 
-// Error codes the fake answers with, as Windows would.
-constexpr uint32_t kErrorFileNotFound = 2;
-constexpr uint32_t kErrorAccessDenied = 5;
+// The fake answers with the Windows error codes of engine/file_system.h; ErrorMessage gives these
+// the system's texts.
+constexpr uint32_t kErrorFilenameExcedRange = 206;
 
 // Reparse tags as Windows reports them: the first two stand for another entry (name surrogates), the
 // others are the entry itself, kept elsewhere or shared.
@@ -64,11 +64,17 @@ class FakeFileSystem : public FileSystem {
     void SetCurrentFolder(const std::string& path);
     // SetAttributes on this entry answers "access denied" and leaves its attributes as they are.
     void Refuse(const std::string& path);
+    // ReadAttributes of this entry fails with `error`, as for a name Windows forbids.
+    void RefuseRead(const std::string& path, uint32_t error);
+    // Listing this folder's entries fails with `error`.
+    void RefuseListing(const std::string& path, uint32_t error = kErrorAccessDenied);
     // SetAttributes calls are appended to `log` as "set:<path>=<value>" so they can be ordered against
     // the window's events.
     void AttachLog(std::vector<std::string>* log) { log_ = log; }
     // Called with the path at the start of every ReadAttributes, e.g. to make an entry vanish.
     std::function<void(const std::string&)> beforeRead;
+    // Called with the path at the start of every SetAttributes.
+    std::function<void(const std::string&)> beforeSet;
 
     // The stored attribute word of an entry, without the listing's reparse bit; nothing when missing.
     std::optional<uint32_t> AttributesOf(const std::string& path) const;
@@ -85,7 +91,9 @@ class FakeFileSystem : public FileSystem {
     void BeginCommand() override { ++beginCommands_; }
     std::unique_ptr<Listing> FindFirst(const std::string& pattern, uint32_t mask, FoundEntry* first) override;
     std::optional<uint32_t> ReadAttributes(const std::string& path) override;
+    uint32_t LastError() const override { return lastError_; }
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
+    std::string ErrorMessage(uint32_t error) override;
 
   private:
     struct Node;
@@ -99,6 +107,9 @@ class FakeFileSystem : public FileSystem {
     std::vector<std::unique_ptr<Node>> roots_;
     Node* current_ = nullptr;
     std::set<const Node*> refused_;
+    std::map<const Node*, uint32_t> unreadable_;
+    std::map<const Node*, uint32_t> unlistable_;
+    uint32_t lastError_ = 0;
     std::vector<std::string>* log_ = nullptr;
     std::vector<SetCall> setCalls_;
     int beginCommands_ = 0;

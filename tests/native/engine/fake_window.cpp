@@ -53,4 +53,8 @@ void FakeWindow::PlayClickSound() {
     log.push_back("sound");
 }
 
+void FakeWindow::ShowStatusDetails(const std::string& details) {
+    log.push_back("details:" + details);
+}
+
 }  // namespace tarvik::fakes

@@ -33,7 +33,7 @@ class FakeButton : public CommandButton {
 };
 
 // Events: "status:<text>", "repaint", "pump", "cursor:busy", "cursor:idle", "caption:Run" (ResetRunCaption),
-// "info:<caption>:<text>", "focus", "sound".
+// "info:<caption>:<text>", "focus", "sound", "details:<text>".
 class FakeWindow : public CommandWindow {
   public:
     void ShowStatus(const std::string& text) override;
@@ -47,6 +47,7 @@ class FakeWindow : public CommandWindow {
     void ShowInformation(const std::string& text, const std::string& caption) override;
     void FocusPathField() override;
     void PlayClickSound() override;
+    void ShowStatusDetails(const std::string& details) override;
 
     EventLog log;
     std::string path;

@@ -271,19 +271,26 @@ class Walk:
 
     Names beginning with a full stop are passed over with all below them. Links, to files or folders,
     are shown but neither entered nor followed by any change; Wine does not list a link that leads
-    nowhere. FIFOs, sockets, devices and names Windows forbids are shown and left alone. Paths of any
-    length are walked whole.
+    nowhere. FIFOs, sockets, devices and names Windows forbids are shown and left alone, and counted
+    as not changed (`failed`): Wine cannot read them. So is a link to a device, which Wine reads
+    through. Paths of any length are walked whole.
     """
 
     def __init__(self, base):
         self.base = base
         self.statuses = []
         self.changed = set()
+        self.failed = []
 
     def visit(self, relative):
         path = os.path.join(self.base, relative)
         self.statuses.append("  " + tw.wine_path(path))
-        if os.path.islink(path) or relative in FORBIDDEN:
+        if relative in FORBIDDEN:
+            self.failed.append(relative)
+            return
+        if os.path.islink(path):
+            if not (os.path.isfile(path) or os.path.isdir(path)):
+                self.failed.append(relative)
             return
         mode = os.lstat(path).st_mode
         if stat.S_ISREG(mode):
@@ -291,6 +298,8 @@ class Walk:
         elif stat.S_ISDIR(mode):
             self.changed.add(relative)
             self.list_folder(relative)
+        else:
+            self.failed.append(relative)
 
     def list_folder(self, relative):
         path = os.path.join(self.base, relative)
@@ -331,8 +340,19 @@ def statuses_of(events):
     return [text for kind, text in events if kind == "status"]
 
 
+def details_of(events):
+    return [text for kind, text in events if kind == "status-details"]
+
+
 def others_of(events):
-    return [kind + ("=" + text if text else "") for kind, text in events if kind != "status"]
+    return [kind + ("=" + text if text else "") for kind, text in events if kind not in ("status", "status-details")]
+
+
+def done_status(failures):
+    if not failures:
+        return DONE
+    return "  Attributes operation is done: %d %s could not be changed." % (failures,
+                                                                          "entry" if failures == 1 else "entries")
 
 
 def check_tree(base, linux_before, probe_before, changed, boxes):
@@ -358,7 +378,13 @@ def walk_case(folder, trailing_backslash, boxes):
         events = run_engine(folder_path + ("\\" if trailing_backslash else ""), boxes, 0)
 
         statuses = statuses_of(events)
-        tw.check_equal(statuses[:1] + statuses[-1:], ["", DONE], "first and last status")
+        tw.check_equal(statuses[:1] + statuses[-1:], ["", done_status(len(expected.failed))], "first and last status")
+        details = details_of(events)
+        tw.check_equal(len(details), 1 if expected.failed else 0, "details given")
+        # The first few failures are named, each with the system's reason on the line after it.
+        named = sorted(details[0].split("\n")[2::3]) if details else []
+        tw.check_equal(named, sorted(tw.wine_path(os.path.join(base, r)) for r in expected.failed)[:len(named)],
+                       "entries named as not changed")
         walked = statuses[1:-1]
         tw.check_equal(sorted(walked), sorted(expected.statuses), "the entries the walk showed")
         check_preorder(walked, folder_path if trailing_backslash else folder_path.rsplit("\\", 1)[0])
@@ -443,7 +469,11 @@ CASES = [
     # Under Wine no link can be changed on itself, so each is left alone, and so is its target.
     tw.case("%s_on_the_link_%s" % (name, os.path.basename(link)), single_case, link, tag, boxes, statuses, False)
     for link, boxes in LINK_CASES
-    for name, tag, statuses in (("run", 0, ["", "  PATH", DONE]), ("just_this_one", 1, ["", DONE]))
+    for name, tag, statuses in (("run", 0, ["", "  PATH", done_status(link == "top/device_link")]),
+                                ("just_this_one", 1,
+                                 # Wine reads through the link to the device, which has no attributes.
+                                 ["", "  Could not change PATH: Invalid parameter." if link == "top/device_link"
+                                  else DONE]))
 ]
 
 if __name__ == "__main__":

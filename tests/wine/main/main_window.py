@@ -21,6 +21,8 @@ BOXES = [ID_ARCHIVE_D, ID_READ_ONLY_D, ID_HIDDEN_D, ID_SYSTEM_D,
          ID_ARCHIVE_F, ID_READ_ONLY_F, ID_HIDDEN_F, ID_SYSTEM_F]
 ID_STATUS = _IDS["kIdStatusBar1"]
 DONE = "  Attributes operation is done."
+NOT_CHANGED = "Entries not changed"  # the caption of the box a click on the status line shows
+ID_MESSAGE_TEXT = 0xFFFF  # the text of a message box
 
 HIDDEN, SYSTEM = 0x2, 0x4
 

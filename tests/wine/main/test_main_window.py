@@ -1,6 +1,7 @@
 """The main window under Wine: argument 1, Run, "just this one", the empty-path message, Cancel,
 Exit and About during a walk, the status line after being covered and moved, the Alt+R accelerator,
-the Tab order, the title-bar drag and the look."""
+the Tab order (with the status line in it while it has failures to show), the title-bar drag and the
+look."""
 
 import os
 
@@ -33,6 +34,160 @@ def run_changes_the_whole_tree():
     tw.check_equal([read_only(p) for p in files], [False] * 3, "files' read-only state")
     folders = [top, os.path.join(top, "sub"), os.path.join(top, "sub", "deeper")]
     tw.check_equal([dos_bits(p) & (HIDDEN | SYSTEM) for p in folders], [HIDDEN] * 3, "folders' Hidden/System")
+
+
+def write_files(paths, bits):
+    for path in paths:
+        with open(path, "w") as f:
+            f.write("x")
+        set_dos_bits(path, bits)
+
+
+def failures_box_text():
+    """Clicks the status line and reads the box it shows; closes the box."""
+    click(ID_STATUS)
+    tw.wait_for("the box of entries not changed", lambda: tw.probe("window", NOT_CHANGED, 10000)["visible"] == "1")
+    shown = tw.probe("control", NOT_CHANGED, ID_MESSAGE_TEXT)["text"]
+    tw.wait_keyboard(NOT_CHANGED)
+    tw.xdo("key", "Return")
+    tw.probe("gone", NOT_CHANGED, 10000)
+    return shown
+
+
+def run_says_which_entries_it_could_not_change():
+    # Wine lists names Windows forbids, but every call on them fails.
+    top = os.path.join(tw.work_dir("failing"), "top")
+    os.mkdir(top)
+    forbidden = [os.path.join(top, "star*.txt"), os.path.join(top, "what?.txt")]
+    plain = os.path.join(top, "plain.txt")
+    write_files(forbidden + [plain], SYSTEM)
+    launch('"%s"' % tw.wine_path(top))
+    click(ID_RUN)
+    wait_status("  Attributes operation is done: 2 entries could not be changed.")
+    tw.check_equal(dos_bits(plain) & SYSTEM, 0, "System of the file that could be changed")
+    tw.check_equal([dos_bits(p) & SYSTEM for p in forbidden], [SYSTEM] * 2, "System of the forbidden names")
+
+    lines = failures_box_text().split("\n")
+    tw.check_equal(lines[0], "2 entries could not be changed:", "first line of the box")
+    # Each failure: a blank line, its path, the system's reason; in the order Wine lists them.
+    paths = sorted(lines[2::3])
+    tw.check_equal(paths, sorted(tw.wine_path(p) for p in forbidden), "paths in the box")
+    reasons = lines[3::3]
+    tw.check_equal(len(reasons), 2, "reasons in the box")
+    assert all(reason.strip() and not reason.startswith("Error ") for reason in reasons), \
+        "the system's reasons: %r" % reasons
+    tw.check_equal(text(ID_STATUS), "  Attributes operation is done: 2 entries could not be changed.",
+                   "status line after the box")
+
+    # "just this one" on one of them names it and the system's reason.
+    what = tw.wine_path(forbidden[1])
+    launch('"%s"' % what)
+    click(ID_JUST)
+    wait_status("  Could not change %s: %s" % (what, reasons[lines[2::3].index(what)]))
+    text_after = failures_box_text()
+    tw.check_equal(text_after.split("\n"), ["1 entry could not be changed:", "", what, reasons[lines[2::3].index(what)]],
+                   "the box after \"just this one\"")
+
+
+WS_TABSTOP = 0x10000
+TWO_NOT_CHANGED = "  Attributes operation is done: 2 entries could not be changed."
+
+
+def focus_id():
+    return int(tw.probe("focus", MAIN)["focus_id"])
+
+
+def wait_focus(expected, after):
+    """Waits until the focus is on control `expected`; `after` says what moved it there."""
+    seen = []
+
+    def there():
+        seen.append(focus_id())
+        return seen[-1] == expected
+    try:
+        tw.wait_for("the focus on control %d after %s" % (expected, after), there)
+    except AssertionError as e:
+        raise AssertionError("%s; it stayed on control %d" % (e, seen[-1]))
+
+
+def tab_through(order):
+    """From the focus on order[0], Tab reaches each next control of `order` in turn."""
+    wait_focus(order[0], "the start")
+    for step, expected in enumerate(order[1:], 1):
+        tw.xdo("key", "Tab")
+        wait_focus(expected, "Tab %d" % step)
+
+
+def status_line_is_a_tab_stop():
+    return (int(control(ID_STATUS)["style"], 16) & WS_TABSTOP) != 0
+
+
+def keys_reach_the_details_and_a_clean_run_takes_them_away():
+    top = os.path.join(tw.work_dir("keys"), "top")
+    os.mkdir(top)
+    forbidden = [os.path.join(top, "star*.txt"), os.path.join(top, "what?.txt")]
+    write_files(forbidden + [os.path.join(top, "plain.txt")], SYSTEM)
+    launch('"%s"' % tw.wine_path(top))
+    tw.check_equal(status_line_is_a_tab_stop(), False, "status line a tab stop before any run")
+    tw.xdo("key", "alt+r")  # the focus stays in the path field
+    wait_status(TWO_NOT_CHANGED)
+    tw.check_equal(status_line_is_a_tab_stop(), True, "status line a tab stop with failures to show")
+    # After the last box Tab reaches the status line, and from there goes round to the path field;
+    # Shift+Tab from the path field comes back to it.
+    tab_through([ID_FOLDER] + BOXES + [ID_STATUS, ID_FOLDER])
+    tw.xdo("key", "shift+Tab")
+    wait_focus(ID_STATUS, "Shift+Tab from the path field")
+
+    # Enter and Space each show the box; once it is closed, the focus is back on the status line.
+    for key in ("Return", "space"):
+        tw.xdo("key", key)
+        tw.wait_for("the box of entries not changed after %s" % key,
+                    lambda: tw.probe("window", NOT_CHANGED, 10000)["visible"] == "1")
+        lines = tw.probe("control", NOT_CHANGED, ID_MESSAGE_TEXT)["text"].split("\n")
+        tw.wait_keyboard(NOT_CHANGED)
+        tw.xdo("key", "Return")
+        tw.probe("gone", NOT_CHANGED, 10000)
+        tw.check_equal(lines[0], "2 entries could not be changed:", "first line of the box after %s" % key)
+        tw.check_equal(sorted(lines[2::3]), sorted(tw.wine_path(p) for p in forbidden), "paths after %s" % key)
+        wait_focus(ID_STATUS, "closing the box opened by %s" % key)
+    tw.check_equal(text(ID_STATUS), TWO_NOT_CHANGED, "status line after the boxes")
+
+    # A new run from the status line takes its details: the focus goes to the path field, and after this
+    # clean run the Tab order is the one without the status line again.
+    for path in forbidden:
+        os.remove(path)
+    tw.xdo("key", "alt+r")
+    wait_status(DONE)
+    wait_focus(ID_FOLDER, "a run started with the focus on the status line")
+    tw.check_equal(status_line_is_a_tab_stop(), False, "status line a tab stop after a clean run")
+    tab_through([ID_FOLDER] + BOXES + [ID_FOLDER])
+    tw.xdo("key", "shift+Tab")
+    wait_focus(ID_SYSTEM_F, "Shift+Tab from the path field after the clean run")
+
+
+def path_case(button, name, not_found):
+    """A command on `name` in a new empty folder: "Path not found" (as typed) or, for a wildcard
+    matching nothing there, the done line."""
+    path = tw.wine_path(tw.work_dir("missing")) + "\\" + name
+    launch('"%s"' % path)
+    click(button)
+    wait_status("  Path not found: " + path if not_found else DONE)
+
+
+def a_clean_tree_with_links_ends_with_the_done_line():
+    base = tw.work_dir("clean")
+    top = os.path.join(base, "top")
+    os.makedirs(os.path.join(top, "sub"))
+    outside = os.path.join(base, "outside.txt")
+    write_files([os.path.join(top, "a.txt"), os.path.join(top, "sub", "b.txt"), outside], SYSTEM)
+    # Links are left alone on purpose under Wine: no failure.
+    os.symlink(outside, os.path.join(top, "file_link"))
+    os.symlink(base, os.path.join(top, "folder_link"))
+    launch('"%s"' % tw.wine_path(top))
+    click(ID_RUN)
+    wait_status(DONE)
+    tw.check_equal(dos_bits(os.path.join(top, "sub", "b.txt")) & SYSTEM, 0, "System of a file in the tree")
+    tw.check_equal(dos_bits(outside) & SYSTEM, SYSTEM, "System of the link's target")
 
 
 def just_this_one_changes_the_folder_alone():
@@ -249,6 +404,13 @@ tw.run_cases(
     tw.case("argument_quoted_drive_root", argument_case, '"Z:\\"', "Z:\\"),
     tw.case("argument_after_empty_quotes", argument_case, r'"" Z:\tmp\x', r"Z:\tmp\x"),
     run_changes_the_whole_tree,
+    run_says_which_entries_it_could_not_change,
+    keys_reach_the_details_and_a_clean_run_takes_them_away,
+    tw.case("run_on_a_missing_path", path_case, ID_RUN, "no such folder", True),
+    tw.case("run_inside_a_missing_folder", path_case, ID_RUN, "no such folder\\", True),
+    tw.case("just_this_one_on_a_missing_path", path_case, ID_JUST, "no such folder", True),
+    tw.case("run_on_a_wildcard_matching_nothing", path_case, ID_RUN, "*.xls", False),
+    a_clean_tree_with_links_ends_with_the_done_line,
     just_this_one_changes_the_folder_alone,
     empty_path_shows_the_information_box,
     cancel_stops_a_long_walk_early,

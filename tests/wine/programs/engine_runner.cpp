@@ -39,6 +39,7 @@ class ConsoleWindow : public tarvik::CommandWindow {
     }
     void FocusPathField() override { PrintLine("focus-path", ""); }
     void PlayClickSound() override {}
+    void ShowStatusDetails(const std::string& details) override { PrintLine("status-details", details); }
 
   private:
     std::string path_;
