@@ -43,9 +43,9 @@ void FailureRecord::Add(const std::string& path, uint32_t error) {
 std::string DoneStatus(size_t failures) {
     if (failures == 0)
         return kDoneStatus;
-    // The done text less its full stop, then the count.
-    std::string text(kDoneStatus, sizeof(kDoneStatus) - 2);
-    return text + ": " + EntriesCouldNotBeChanged(failures) + ".";
+    // Short enough to fit the status line whole, count included: the done text with the count after
+    // it would be cut off there.
+    return "  Done: " + EntriesCouldNotBeChanged(failures) + ".";
 }
 
 // Each command counts its own failures; a command nested in a walk's pump must neither add to the

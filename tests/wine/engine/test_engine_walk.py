@@ -351,7 +351,7 @@ def others_of(events):
 def done_status(failures):
     if not failures:
         return DONE
-    return "  Attributes operation is done: %d %s could not be changed." % (failures,
+    return "  Done: %d %s could not be changed." % (failures,
                                                                           "entry" if failures == 1 else "entries")
 
 

@@ -60,6 +60,12 @@ ROWS = [
     Row("main faReadOnlyF", MAIN, ID["kIdFaReadOnlyF"], WINDOW, "prefix", (BOX, 0)),
     Row("main faHiddenF", MAIN, ID["kIdFaHiddenF"], WINDOW, "prefix", (BOX, 0)),
     Row("main faSysFileF", MAIN, ID["kIdFaSysFileF"], WINDOW, "prefix", (BOX, 0)),
+    # The status line's end texts, the longest count a run could meet included: cut off, the count
+    # or the word that says what it counts would be lost.
+    Row("main StatusBar1 done", MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, 0),
+        text="  Attributes operation is done."),
+    Row("main StatusBar1 not changed", MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, 0),
+        text="  Done: 1234567 entries could not be changed."),
     Row("About FlatTitlebar1", ABOUT, ID["kIdAboutTitlebar"], WINDOW_BOLD, room=(ABOUT_CLOSE, 0)),
     Row("About BtnSysClose", ABOUT, ID["kIdAboutBtnSysClose"], CROSS, "prefix", (EDGES, EDGES), text="r"),
     Row("About BtnClose", ABOUT, ID["kIdAboutBtnClose"], WINDOW, "prefix", (EDGES, EDGES)),

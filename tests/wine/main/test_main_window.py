@@ -63,7 +63,7 @@ def run_says_which_entries_it_could_not_change():
     write_files(forbidden + [plain], SYSTEM)
     launch('"%s"' % tw.wine_path(top))
     click(ID_RUN)
-    wait_status("  Attributes operation is done: 2 entries could not be changed.")
+    wait_status("  Done: 2 entries could not be changed.")
     tw.check_equal(dos_bits(plain) & SYSTEM, 0, "System of the file that could be changed")
     tw.check_equal([dos_bits(p) & SYSTEM for p in forbidden], [SYSTEM] * 2, "System of the forbidden names")
 
@@ -76,11 +76,13 @@ def run_says_which_entries_it_could_not_change():
     tw.check_equal(len(reasons), 2, "reasons in the box")
     assert all(reason.strip() and not reason.startswith("Error ") for reason in reasons), \
         "the system's reasons: %r" % reasons
-    tw.check_equal(text(ID_STATUS), "  Attributes operation is done: 2 entries could not be changed.",
+    tw.check_equal(text(ID_STATUS), "  Done: 2 entries could not be changed.",
                    "status line after the box")
 
     # "just this one" on one of them names it and the system's reason.
     what = tw.wine_path(forbidden[1])
+    # One main window at a time: both would stand at the same place on the screen.
+    tw.kill_all_programs()
     launch('"%s"' % what)
     click(ID_JUST)
     wait_status("  Could not change %s: %s" % (what, reasons[lines[2::3].index(what)]))
@@ -90,7 +92,7 @@ def run_says_which_entries_it_could_not_change():
 
 
 WS_TABSTOP = 0x10000
-TWO_NOT_CHANGED = "  Attributes operation is done: 2 entries could not be changed."
+TWO_NOT_CHANGED = "  Done: 2 entries could not be changed."
 
 
 def focus_id():

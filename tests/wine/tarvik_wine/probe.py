@@ -158,7 +158,10 @@ def probe_many(commands, check=True):
         if result.get("command") != command[0]:
             raise WineTestError("probe answered %r to %r" % (frame, command))
         if check and not result["ok"]:
-            raise ProbeError("probe %s: %s" % (" ".join(command), result.get("error")))
+            # A wait that ran out names the last value the probe saw.
+            seen = {k: v for k, v in result.items() if k not in ("ok", "command", "error")}
+            raise ProbeError("probe %s: %s%s" % (" ".join(command), result.get("error"),
+                                                 "; last seen: %r" % seen if seen else ""))
         results.append(result)
     return results
 
