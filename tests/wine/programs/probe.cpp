@@ -32,8 +32,9 @@
 //                                         REG_DWORD, REG_QWORD, REG_BINARY, REG_MULTI_SZ, REG_NONE)
 //   reg-create KEY                        creates the key
 //   reg-delete KEY [NAME]                 deletes the value, or the key with all below it
-//   start DIR LINE                        CreateProcessW with exactly the command line LINE in DIR ("":
-//                                         the probe's), standard handles on NUL
+//   start DIR LINE [OUTPUT]               CreateProcessW with exactly the command line LINE in DIR ("":
+//                                         the probe's), standard input on NUL, output and errors into
+//                                         the file OUTPUT (else NUL)
 //   shell-open VERB PATH                  ShellExecuteExW, as Explorer runs a menu command
 //   wait-exit PID MS                      the whole exit code of a process, once it ended
 //   end-tree PID                          ends the process and every process it started, children first
@@ -93,7 +94,7 @@ const Command kCommands[] = {
     {"reg-set", 4, 4, tarvik_probe::CmdRegSet},
     {"reg-create", 1, 1, tarvik_probe::CmdRegCreate},
     {"reg-delete", 1, 2, tarvik_probe::CmdRegDelete},
-    {"start", 2, 2, tarvik_probe::CmdStart},
+    {"start", 2, 3, tarvik_probe::CmdStart},
     {"shell-open", 2, 2, tarvik_probe::CmdShellOpen},
     {"wait-exit", 2, 2, tarvik_probe::CmdWaitExit},
     {"end-tree", 1, 1, tarvik_probe::CmdEndTree},

@@ -204,14 +204,30 @@ bool CmdStart(const Args& args, Result& result) {
     const HANDLE nul = OpenNul();
     if (nul == INVALID_HANDLE_VALUE)
         return result.Fail(ErrorText("CreateFileW NUL"));
+    // With an output file the program's standard output and error go there, for the test to read once
+    // it has ended; never the probe's own pipes.
+    HANDLE output = nul;
+    if (args.size() > 2) {
+        SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
+        output = CreateFileW(Wide(args[2]).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            CloseHandle(nul);
+            return result.Fail(CodeText("CreateFileW (output)", error));
+        }
+    }
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+    startup.hStdInput = nul;
+    startup.hStdOutput = startup.hStdError = output;
     PROCESS_INFORMATION process = {};
     const BOOL started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
                                         folder.empty() ? nullptr : folder.c_str(), &startup, &process);
     const DWORD error = GetLastError();
+    if (output != nul)
+        CloseHandle(output);
     CloseHandle(nul);
     if (!started)
         return result.Fail(CodeText("CreateProcessW", error));

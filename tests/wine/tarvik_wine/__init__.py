@@ -18,9 +18,9 @@ from .environment import (STATE_FILE_NAME, build_dir, env, main_program, program
 from .errors import WineTestError  # noqa: F401
 from .ids import about_window_ids, main_window_ids  # noqa: F401
 from .probe import (ProbeError, Started, file_attributes, kill_all_programs, probe,  # noqa: F401
-                    probe_many, start_line, start_program, stop_probe, total_physical_memory)
+                    probe_many, run_to_end, start_line, start_program, stop_probe, total_physical_memory)
 from .programs import (Program, command_line, never_started, once_more_if_unstarted, parse_lines,  # noqa: F401
-                       run, run_to_end)
+                       run)
 from .registry import reg_add, reg_delete, reg_query, registry_tree  # noqa: F401
 from .setup import cleanup, install_wine_fonts, setup  # noqa: F401
 from .waiting import wait_for  # noqa: F401

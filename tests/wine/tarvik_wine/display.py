@@ -6,6 +6,7 @@ import os
 import subprocess
 import time
 
+from . import retries
 from .environment import env
 from .errors import WineTestError
 from .probe import probe
@@ -31,25 +32,58 @@ def x_focus():
         return None
 
 
-def holds_keyboard(window):
+def _wine_window(x_window):
+    """Whether an X window belongs to a Wine process (Wine gives its windows _NET_WM_PID)."""
+    try:
+        pid = int(xdo("getwindowpid", x_window))
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            command = f.read().lower()
+    except (AssertionError, ValueError, OSError):
+        return False
+    return b".exe" in command
+
+
+def keys_reach(window):
     """Whether typed keys reach ``window`` (the probe's values of a top-level window). xdotool types
-    into whatever holds the X input focus, and Wine gives it to a window's own X window a moment
-    after the window has become the foreground one; until then the focus can sit on the root window,
-    and keys typed there are lost."""
-    return window["foreground"] == "1" and x_focus() == window["x11_window"]
+    into whatever holds the X input focus. Wine hands every key that reaches any of its X windows to
+    the focus of its own foreground window, so the window must be Wine's foreground one and the X
+    input focus on one of Wine's windows: its own, which Wine gives it a moment after it became the
+    foreground one, or still another of Wine's. While the focus sits on the root window (PointerRoot
+    or None, before Wine has given it to anyone) typed keys are lost."""
+    if window["foreground"] != "1":
+        return False
+    focus = x_focus()
+    return focus is not None and (focus == window["x11_window"] or _wine_window(focus))
+
+
+holds_keyboard = keys_reach
+
+
+# How long Wine may take to give a new foreground window the X input focus.
+X_FOCUS_GRACE = 5.0
 
 
 def wait_ready(caption, control_id=0, timeout=40.0):
     """The one readiness wait: the probe waits until the window is visible, enabled, the foreground
     window and its focus is on ``control_id`` (0: anywhere); then, within what is left of the same
-    time, its own X window must hold the X input focus. Returns the window's probe values."""
+    time, the X input focus must be where typed keys reach it (see keys_reach). Returns the window's
+    probe values."""
     deadline = time.monotonic() + timeout
     window = probe("ready", caption, control_id, int(timeout * 1000), check=False)
     if not window["ok"]:
         raise AssertionError("timed out after %.1f s waiting for %r ready for typing: %s"
                              % (timeout, caption, window.get("error")))
-    wait_for("the X input focus on %r (X window %s)" % (caption, window["x11_window"]),
-             lambda: x_focus() == window["x11_window"], max(deadline - time.monotonic(), 1.0), observe=x_focus)
+    what = "the X input focus on a window of Wine's (%r is X window %s)" % (caption, window["x11_window"])
+    try:
+        wait_for(what, lambda: keys_reach(window), min(X_FOCUS_GRACE, max(deadline - time.monotonic(), 1.0)))
+    except AssertionError:
+        # Wine now and then leaves the X input focus where a closed window left it (on the root
+        # window) although it made another window its foreground one; without a window manager
+        # nobody else moves it. The harness then does as a window manager would, and counts it.
+        retries.count_retry("X input focus for %r" % caption,
+                            "Wine left it on X window %s; given to X window %s" % (x_focus(), window["x11_window"]))
+        xdo("windowfocus", window["x11_window"])
+        wait_for(what, lambda: keys_reach(window), max(deadline - time.monotonic(), 1.0), observe=x_focus)
     return window
 
 

@@ -285,3 +285,26 @@ def _start_watched(start_once, name, until_running):
     if code is not None:
         raise AssertionError("%s ended with exit code %d before %s" % (name, code, until_running[0]))
     return started
+
+
+def run_to_end(exe, *args, timeout=60.0):
+    """Runs a Windows program (the Linux path of one of ours, or the name of one of the prefix's, such
+    as "uninstaller") to its end, started by the probe like every other; returns (exit code, what it
+    wrote to its standard output and error). One that Wine never started runs once more (counted)."""
+    from .environment import wine_path
+    line = programs.command_line(wine_path(exe) if os.path.isabs(exe) else exe, *args)
+    output = os.path.join(output_dir(), "output")
+
+    def run_once():
+        started = Started(probe("start", "", line, wine_path(output))["pid"], line)
+        code = started.wait(timeout)
+        with open(output, "rb") as f:
+            return code, f.read().decode("utf-8", errors="replace")
+
+    def unstarted(ran):
+        code, text = ran
+        if programs.never_started(code, text, "", programs.prints_on_every_exit(exe)):
+            return "exit code %d, output %r" % (code, text.strip()[:200])
+        return None
+
+    return programs.once_more_if_unstarted(run_once, unstarted, line)

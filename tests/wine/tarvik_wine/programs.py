@@ -1,6 +1,6 @@
-"""Starting Windows programs from Linux (``wine64 PROGRAM ARGS``) for the programs whose output a
-test reads, and the one judge of a start that Wine never made, which alone decides to start a
-program once more (and counts it)."""
+"""Starting Windows programs from Linux (``wine64 PROGRAM ARGS``), for the probe itself, a program
+whose path is too long for Wine's CreateProcess and the benchmark, and the one judge of a start that
+Wine never made, which alone decides to start a program once more (and counts it)."""
 
 import os
 import subprocess
@@ -126,28 +126,6 @@ def once_more_if_unstarted(run_once, unstarted, name):
     retries.count_retry("start of %s" % name, reason if isinstance(reason, str) else "Wine did not start it")
     time.sleep(0.5)
     return run_once()
-
-
-def run_to_end(exe, *args, timeout=60.0):
-    """Runs a Windows program to its end; returns (exit code, standard output). A program that Wine
-    could not start is started once more."""
-    def run_once():
-        started = run(exe, *args)
-        try:
-            code = started.wait(timeout)
-        finally:
-            started.kill()
-        return code, started.output(), started.errors()
-
-    def unstarted(ran):
-        code, output, errors = ran
-        if never_started(code, output, errors, prints_on_every_exit(exe)):
-            return "exit code %d, output %r" % (code, (output + errors).strip()[:200])
-        return None
-
-    name = " ".join([os.path.basename(exe)] + [str(a) for a in args])
-    code, output, _ = once_more_if_unstarted(run_once, unstarted, name)
-    return code, output
 
 
 def parse_lines(text):
