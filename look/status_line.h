@@ -30,9 +30,9 @@ class StatusLine : public Control {
     void SetText(const std::string& text);
     const std::string& Text() const { return text_; }
 
-    // Details of the present text, until the next SetText; `hint` is the hint shown while they last.
+    // Details of the present text, until the next SetText.
     void SetDetails(const std::string& details);
-    const std::string& Details() const { return details_; }
+    // The hint shown while there are details.
     void SetHint(FlatHint* hint, const std::string& text) {
         hint_ = hint;
         hintText_ = text;

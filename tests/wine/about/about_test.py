@@ -70,10 +70,7 @@ def wait_state(what, read, good, timeout=10.0):
         last[0] = read()
         return good(last[0])
 
-    try:
-        tw.wait_for(what, test, timeout)
-    except AssertionError as e:
-        raise AssertionError("%s; last seen: %r" % (e, last[0]))
+    tw.wait_for(what, test, timeout, observe=lambda: last[0])
     return last[0]
 
 

@@ -144,9 +144,8 @@ def navigated_selection_is_confirmed(confirm):
 
 
 def stored_selection_text():
-    """The stored selection read through the wide registry call: reg.exe would show CJK as "?"."""
-    value = tw.probe("reg-text", SECTION_KEY, SELECTION)
-    return value["type"], value["data"]
+    """The stored selection as (type, data), read through the wide registry call (CJK whole)."""
+    return tw.reg_query(SECTION_KEY, SELECTION)
 
 
 def open_only_child(name):

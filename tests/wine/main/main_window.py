@@ -33,7 +33,7 @@ def launch(arguments=None):
     line = '"%s"' % tw.wine_path(tw.main_program())
     if arguments is not None:
         line += " " + arguments
-    start_line(line, then_ready=False)
+    tw.start_line(line, until_running=(MAIN_SHOWN, _main_shown))
     return wait_ready()
 
 
@@ -52,15 +52,6 @@ def start_exe(exe, *arguments, until=None):
     the main window, ready for typing. A start Wine never made is made once more (tw.start_line)."""
     started = tw.start_program(exe, *arguments, until_running=until or (MAIN_SHOWN, _main_shown))
     if until is None:
-        wait_ready()
-    return started
-
-
-def start_line(line, then_ready=True):
-    """Starts ``line``, waits until the program shows its main window, and by default until that
-    window is ready for typing; returns the tw.Started."""
-    started = tw.start_line(line, until_running=(MAIN_SHOWN, _main_shown))
-    if then_ready:
         wait_ready()
     return started
 

@@ -43,15 +43,22 @@ def write_files(paths, bits):
         set_dos_bits(path, bits)
 
 
-def failures_box_text():
-    """Clicks the status line and reads the box it shows; closes the box."""
-    click(ID_STATUS)
-    tw.wait_for("the box of entries not changed", lambda: tw.probe("window", NOT_CHANGED, 10000)["visible"] == "1")
-    shown = tw.probe("control", NOT_CHANGED, ID_MESSAGE_TEXT)["text"]
+TWO_NOT_CHANGED = "  Done: 2 entries could not be changed."
+
+
+def read_and_close_not_changed_box():
+    """Waits for the box of entries not changed, reads its text and closes it with Return."""
     tw.wait_keyboard(NOT_CHANGED)
+    shown = tw.probe("control", NOT_CHANGED, ID_MESSAGE_TEXT)["text"]
     tw.xdo("key", "Return")
     tw.probe("gone", NOT_CHANGED, 10000)
     return shown
+
+
+def failures_box_text():
+    """Clicks the status line and reads the box it shows; closes the box."""
+    click(ID_STATUS)
+    return read_and_close_not_changed_box()
 
 
 def run_says_which_entries_it_could_not_change():
@@ -63,7 +70,7 @@ def run_says_which_entries_it_could_not_change():
     write_files(forbidden + [plain], SYSTEM)
     launch('"%s"' % tw.wine_path(top))
     click(ID_RUN)
-    wait_status("  Done: 2 entries could not be changed.")
+    wait_status(TWO_NOT_CHANGED)
     tw.check_equal(dos_bits(plain) & SYSTEM, 0, "System of the file that could be changed")
     tw.check_equal([dos_bits(p) & SYSTEM for p in forbidden], [SYSTEM] * 2, "System of the forbidden names")
 
@@ -76,8 +83,7 @@ def run_says_which_entries_it_could_not_change():
     tw.check_equal(len(reasons), 2, "reasons in the box")
     assert all(reason.strip() and not reason.startswith("Error ") for reason in reasons), \
         "the system's reasons: %r" % reasons
-    tw.check_equal(text(ID_STATUS), "  Done: 2 entries could not be changed.",
-                   "status line after the box")
+    tw.check_equal(text(ID_STATUS), TWO_NOT_CHANGED, "status line after the box")
 
     # "just this one" on one of them names it and the system's reason.
     what = tw.wine_path(forbidden[1])
@@ -92,32 +98,14 @@ def run_says_which_entries_it_could_not_change():
 
 
 WS_TABSTOP = 0x10000
-TWO_NOT_CHANGED = "  Done: 2 entries could not be changed."
-
-
-def focus_id():
-    return int(tw.probe("focus", MAIN)["focus_id"])
-
-
-def wait_focus(expected, after):
-    """Waits until the focus is on control `expected`; `after` says what moved it there."""
-    seen = []
-
-    def there():
-        seen.append(focus_id())
-        return seen[-1] == expected
-    try:
-        tw.wait_for("the focus on control %d after %s" % (expected, after), there)
-    except AssertionError as e:
-        raise AssertionError("%s; it stayed on control %d" % (e, seen[-1]))
 
 
 def tab_through(order):
     """From the focus on order[0], Tab reaches each next control of `order` in turn."""
-    wait_focus(order[0], "the start")
+    tw.wait_focus(MAIN, order[0], after="the start")
     for step, expected in enumerate(order[1:], 1):
         tw.xdo("key", "Tab")
-        wait_focus(expected, "Tab %d" % step)
+        tw.wait_focus(MAIN, expected, after="Tab %d" % step)
 
 
 def status_line_is_a_tab_stop():
@@ -138,20 +126,15 @@ def keys_reach_the_details_and_a_clean_run_takes_them_away():
     # Shift+Tab from the path field comes back to it.
     tab_through([ID_FOLDER] + BOXES + [ID_STATUS, ID_FOLDER])
     tw.xdo("key", "shift+Tab")
-    wait_focus(ID_STATUS, "Shift+Tab from the path field")
+    tw.wait_focus(MAIN, ID_STATUS, after="Shift+Tab from the path field")
 
     # Enter and Space each show the box; once it is closed, the focus is back on the status line.
     for key in ("Return", "space"):
         tw.xdo("key", key)
-        tw.wait_for("the box of entries not changed after %s" % key,
-                    lambda: tw.probe("window", NOT_CHANGED, 10000)["visible"] == "1")
-        lines = tw.probe("control", NOT_CHANGED, ID_MESSAGE_TEXT)["text"].split("\n")
-        tw.wait_keyboard(NOT_CHANGED)
-        tw.xdo("key", "Return")
-        tw.probe("gone", NOT_CHANGED, 10000)
+        lines = read_and_close_not_changed_box().split("\n")
         tw.check_equal(lines[0], "2 entries could not be changed:", "first line of the box after %s" % key)
         tw.check_equal(sorted(lines[2::3]), sorted(tw.wine_path(p) for p in forbidden), "paths after %s" % key)
-        wait_focus(ID_STATUS, "closing the box opened by %s" % key)
+        tw.wait_focus(MAIN, ID_STATUS, after="closing the box opened by %s" % key)
     tw.check_equal(text(ID_STATUS), TWO_NOT_CHANGED, "status line after the boxes")
 
     # A new run from the status line takes its details: the focus goes to the path field, and after this
@@ -160,11 +143,11 @@ def keys_reach_the_details_and_a_clean_run_takes_them_away():
         os.remove(path)
     tw.xdo("key", "alt+r")
     wait_status(DONE)
-    wait_focus(ID_FOLDER, "a run started with the focus on the status line")
+    tw.wait_focus(MAIN, ID_FOLDER, after="a run started with the focus on the status line")
     tw.check_equal(status_line_is_a_tab_stop(), False, "status line a tab stop after a clean run")
     tab_through([ID_FOLDER] + BOXES + [ID_FOLDER])
     tw.xdo("key", "shift+Tab")
-    wait_focus(ID_SYSTEM_F, "Shift+Tab from the path field after the clean run")
+    tw.wait_focus(MAIN, ID_SYSTEM_F, after="Shift+Tab from the path field after the clean run")
 
 
 def path_case(button, name, not_found):

@@ -23,11 +23,10 @@
 //   attr PATH                             GetFileAttributesA, in hex
 //   set-attr PATH HEX                     SetFileAttributesA
 //   memory                                physical memory in bytes
-//   reg-text KEY NAME                     a REG_SZ value of a key under HKCU or HKCR read through the
-//                                         wide call, so any letter arrives whole (reg.exe prints "?" for
-//                                         what its console code page lacks)
 //   reg-query KEY [NAME]                  a value's type and data, or every value and direct subkey, in
-//                                         the 64-bit view, the data as reg.exe's query prints it
+//                                         the 64-bit view, the data as reg.exe's query prints it but read
+//                                         through the wide calls, so any letter arrives whole (reg.exe
+//                                         prints "?" for what its console code page lacks)
 //   reg-set KEY NAME TYPE DATA            creates the key and sets the value (REG_SZ, REG_EXPAND_SZ,
 //                                         REG_DWORD, REG_QWORD, REG_BINARY, REG_MULTI_SZ, REG_NONE)
 //   reg-create KEY                        creates the key
@@ -89,7 +88,6 @@ const Command kCommands[] = {
     {"attr", 1, 1, tarvik_probe::CmdAttr},
     {"set-attr", 2, 2, tarvik_probe::CmdSetAttr},
     {"memory", 0, 0, tarvik_probe::CmdMemory},
-    {"reg-text", 2, 2, tarvik_probe::CmdRegText},
     {"reg-query", 1, 2, tarvik_probe::CmdRegQuery},
     {"reg-set", 4, 4, tarvik_probe::CmdRegSet},
     {"reg-create", 1, 1, tarvik_probe::CmdRegCreate},

@@ -48,7 +48,6 @@ bool CmdSetAttr(const Args& args, Result& result);
 bool CmdMemory(const Args& args, Result& result);
 
 // probe_registry.cpp
-bool CmdRegText(const Args& args, Result& result);
 bool CmdRegQuery(const Args& args, Result& result);
 bool CmdRegSet(const Args& args, Result& result);
 bool CmdRegCreate(const Args& args, Result& result);

@@ -297,33 +297,6 @@ bool IsMissing(LONG status) {
 
 }  // namespace
 
-// Reads through the wide call, so that any letter arrives whole (reg.exe prints "?" for what its
-// console code page lacks).
-bool CmdRegText(const Args& args, Result& result) {
-    const std::string& path = args[0];
-    HKEY root = nullptr;
-    if (path.compare(0, 5, "HKCU\\") == 0)
-        root = HKEY_CURRENT_USER;
-    else if (path.compare(0, 5, "HKCR\\") == 0)
-        root = HKEY_CLASSES_ROOT;
-    else
-        return result.Fail("not a HKCU\\ or HKCR\\ key: " + path);
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, Wide(path.substr(5)).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return result.Fail("cannot open " + path);
-    DWORD type = 0;
-    std::vector<BYTE> data;
-    const LONG status = ReadValue(key, Wide(args[1]), &type, &data);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS)
-        return result.Fail("no value " + args[1] + " in " + path);
-    if (type != REG_SZ)
-        return result.Fail("not REG_SZ: " + args[1]);
-    result.Add("type", "REG_SZ");
-    result.Add("data", DataText(type, data));
-    return true;
-}
-
 bool CmdRegQuery(const Args& args, Result& result) {
     KeyPath path;
     if (!KeyArg(args[0], &path, result))

@@ -8,8 +8,8 @@ import sys
 import tarvik_wine as tw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "main"))
-from main_window import (ID_ARCHIVE_D, ID_ARCHIVE_F, ID_HIDDEN_D, ID_HIDDEN_F, ID_READ_ONLY_D,  # noqa: E402
-                         ID_READ_ONLY_F, ID_SYSTEM_D, ID_SYSTEM_F, MAIN, control, start_exe)
+from main_window import (ID_ARCHIVE_D, ID_ARCHIVE_F, ID_HIDDEN_D, ID_HIDDEN_F, ID_MESSAGE_TEXT,  # noqa: E402
+                         ID_READ_ONLY_D, ID_READ_ONLY_F, ID_SYSTEM_D, ID_SYSTEM_F, MAIN, control, start_exe)
 
 VENDOR_KEY = r"HKCU\Software\Tarvik"
 SETTINGS_KEY = VENDOR_KEY + r"\TarvikAttributes"
@@ -31,9 +31,8 @@ BOX_VALUES = {
 # The boxes as the window is designed: only the files' Archive is checked.
 DESIGN_BOXES = {name: name == "faArchiveF_Checked" for name in BOX_VALUES}
 
-# The marker Wine's message box dialog and the error box share; the text is the static 0xFFFF.
+# The class of Wine's message box dialog, which the error box is; its text is ID_MESSAGE_TEXT.
 DIALOG_CLASS = "#32770"
-MESSAGE_TEXT_ID = 0xFFFF
 
 
 def forget_settings():
@@ -98,7 +97,7 @@ def wait_error_box(timeout=20):
     # The main window is not shown yet while the box is up, so the caption finds the box.
     box = tw.probe("window", MAIN)
     tw.check_equal(box["class"], DIALOG_CLASS, "class of the window carrying the error")
-    return tw.probe("control", MAIN, MESSAGE_TEXT_ID)["text"]
+    return tw.probe("control", MAIN, ID_MESSAGE_TEXT)["text"]
 
 
 def dismiss_error_box():

@@ -99,8 +99,8 @@ def copy_registers_its_own_path(folder_name):
 
 
 def command_texts():
-    """Both command values read through the wide call (reg.exe shows CJK letters as "?")."""
-    return [tw.probe("reg-text", key, "")["data"] for key in VERB_KEYS if key.endswith(r"\Command")]
+    """Both command values, read through the wide call (every letter whole, CJK included)."""
+    return [(tw.reg_query(key, "") or (None, None))[1] for key in VERB_KEYS if key.endswith(r"\Command")]
 
 
 def cjk_folder(base):

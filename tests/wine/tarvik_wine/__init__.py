@@ -11,10 +11,10 @@ Only the standard library is used.
 """
 
 from .cases import SKIPPED, case, check_equal, run_cases, why_32bit_cannot_run  # noqa: F401
-from .display import (holds_keyboard, pixel, screenshot, settle, wait_focus, wait_keyboard,  # noqa: F401
+from .display import (keys_reach, pixel, screenshot, settle, wait_focus, wait_keyboard,  # noqa: F401
                       wait_ready, x_focus, xdo)
 from .environment import (STATE_FILE_NAME, build_dir, env, main_program, program, programs_dir,  # noqa: F401
-                          remove_tree, wine_environment, wine_path, win64_dir, work_dir)
+                          remove_tree, wine_environment, wine_path, work_dir)
 from .errors import WineTestError  # noqa: F401
 from .ids import about_window_ids, main_window_ids  # noqa: F401
 from .probe import (ProbeError, Started, file_attributes, kill_all_programs, probe,  # noqa: F401

@@ -56,9 +56,6 @@ def keys_reach(window):
     return focus is not None and (focus == window["x11_window"] or _wine_window(focus))
 
 
-holds_keyboard = keys_reach
-
-
 # How long Wine may take to give a new foreground window the X input focus.
 X_FOCUS_GRACE = 5.0
 
@@ -92,12 +89,13 @@ def wait_keyboard(caption, timeout=10.0):
     return wait_ready(caption, 0, timeout)
 
 
-def wait_focus(caption, control_id, timeout=10.0):
-    """Waits until the focus of the window's thread is on ``control_id`` (after a typed Tab, say)."""
+def wait_focus(caption, control_id, timeout=10.0, after=None):
+    """Waits until the focus of the window's thread is on ``control_id``; ``after`` says what moved it
+    there (a typed Tab, say), for the message should it not come."""
     def focus():
         return probe("focus", caption)["focus_id"]
-    wait_for("the focus of %r on control %s" % (caption, control_id), lambda: focus() == str(control_id),
-             timeout, observe=focus)
+    wait_for("the focus of %r on control %s%s" % (caption, control_id, " after %s" % after if after else ""),
+             lambda: focus() == str(control_id), timeout, observe=focus)
 
 
 def screenshot(path, region=None):

@@ -130,10 +130,6 @@ def build_dir():
     return path
 
 
-# The name the tests have always used for it.
-win64_dir = build_dir
-
-
 def programs_dir():
     choose_build()
     return os.environ.get("TARVIK_WINE_PROGRAMS") or os.path.join(build_dir(), "testbin")

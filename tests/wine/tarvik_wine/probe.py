@@ -11,9 +11,10 @@ import select
 import subprocess
 import time
 
-from . import programs, retries
-from .environment import env, output_dir, probe_program, wine_environment
+from . import programs
+from .environment import env, output_dir, probe_program, wine_environment, wine_path
 from .errors import WineTestError
+from .waiting import wait_for
 
 # Commands whose last word is a wait in milliseconds: the answer may take that long.
 _WAITING = {"window", "gone", "foreground", "control", "wait-text", "wait-text-not", "ready", "settle",
@@ -21,6 +22,7 @@ _WAITING = {"window", "gone", "foreground", "control", "wait-text", "wait-text-n
 # What any answer may take beyond the command's own wait (Wine's calls wait on the wineserver and X).
 _ANSWER_MARGIN = 30.0
 _START_TIMEOUT = 120.0
+_FRAME_END = b"end=\n"
 
 
 class ProbeError(AssertionError):
@@ -99,13 +101,10 @@ class _Server:
     def _read_frame(self, timeout, commands=None):
         deadline = time.monotonic() + timeout
         while True:
-            end = self._buffer.find(b"\nend=\n")
-            if self._buffer.startswith(b"end=\n"):
-                end, skip = 0, len(b"end=\n")
-            elif end >= 0:
-                end, skip = end + 1, len(b"end=\n")
+            # The frame ends with a line of its own, the first one included.
+            end = (b"\n" + self._buffer).find(b"\n" + _FRAME_END)
             if end >= 0:
-                frame, self._buffer = self._buffer[:end], self._buffer[end + skip:]
+                frame, self._buffer = self._buffer[:end], self._buffer[end + len(_FRAME_END):]
                 return programs.parse_lines(frame.decode("utf-8", errors="replace"))
             left = deadline - time.monotonic()
             if left <= 0:
@@ -186,8 +185,7 @@ def total_physical_memory():
 
 # Programs of the Windows folder that the tests start themselves: kill-all ends these too, whatever
 # their folder (an msiexec left waiting would hold Windows Installer's lock for every later case).
-SYSTEM_PROGRAMS_STARTED_BY_TESTS = ("msiexec.exe", "start.exe", "uninstaller.exe", "reg.exe", "taskkill.exe",
-                                    "attrib.exe", "cmd.exe")
+SYSTEM_PROGRAMS_STARTED_BY_TESTS = ("msiexec.exe", "start.exe", "uninstaller.exe", "taskkill.exe", "attrib.exe")
 
 
 def kill_all_programs():
@@ -240,7 +238,6 @@ def start_program(exe, *args, until_running=None):
     """Starts the Windows program at the Linux path ``exe`` with ``args``, each handed to it unchanged,
     as start_line does. A program whose Windows path is too long for Wine's CreateProcess is started
     by Wine's loader from Linux instead (programs.run), watched the same way."""
-    from .environment import wine_path
     if len(wine_path(exe)) <= _LONGEST_PATH_FOR_CREATE_PROCESS:
         return start_line(programs.command_line(wine_path(exe), *args), until_running=until_running)
     return _start_watched(lambda: programs.run(exe, *args), os.path.basename(exe), until_running)
@@ -255,8 +252,6 @@ def start_line(line, cwd="", until_running=None):
 
 
 def _start_watched(start_once, name, until_running):
-    from .waiting import wait_for
-
     class EndedEarly(Exception):
         pass
 
@@ -291,7 +286,6 @@ def run_to_end(exe, *args, timeout=60.0):
     """Runs a Windows program (the Linux path of one of ours, or the name of one of the prefix's, such
     as "uninstaller") to its end, started by the probe like every other; returns (exit code, what it
     wrote to its standard output and error). One that Wine never started runs once more (counted)."""
-    from .environment import wine_path
     line = programs.command_line(wine_path(exe) if os.path.isabs(exe) else exe, *args)
     output = os.path.join(output_dir(), "output")
 
@@ -303,7 +297,7 @@ def run_to_end(exe, *args, timeout=60.0):
 
     def unstarted(ran):
         code, text = ran
-        if programs.never_started(code, text, "", programs.prints_on_every_exit(exe)):
+        if programs.never_started(code, text, programs.prints_on_every_exit(exe)):
             return "exit code %d, output %r" % (code, text.strip()[:200])
         return None
 

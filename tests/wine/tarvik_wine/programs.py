@@ -8,6 +8,7 @@ import time
 
 from . import retries
 from .environment import env, output_dir, programs_dir, wine_environment
+from .errors import WineTestError
 
 _started = []
 
@@ -33,9 +34,6 @@ class Program:
     def running(self):
         self.returncode = self.process.poll()
         return self.returncode is None
-
-    def end(self):
-        self.kill()
 
     def wait(self, timeout=30.0):
         """Waits for the program to end and returns its exit code; fails after ``timeout`` seconds."""
@@ -97,17 +95,18 @@ def kill_started():
 _NOT_STARTED = "could not be started"
 
 
-def never_started(code, output, errors, prints_on_every_exit):
-    """Whether a run that ended with ``code`` shows that Wine never started the program: the launcher
-    said so, or, for a program that writes something on every way out of its own
-    (``prints_on_every_exit``), it ended with exit code 1 and not a word. Wine's loader now and then
+def never_started(code, output, prints_on_every_exit):
+    """Whether a run that ended with ``code`` and wrote ``output`` (its standard output and error)
+    shows that Wine never started the program: the launcher said so, or, for a program that writes
+    something on every way out of its own (``prints_on_every_exit``), it ended with exit code 1 and
+    not a word. Wine's loader now and then
     ends a start so (about 1 in 200 starts on a loaded machine, within 10 ms), before any program code
     runs."""
     if code == 0:
         return False
-    if _NOT_STARTED in output or _NOT_STARTED in errors:
+    if _NOT_STARTED in output:
         return True
-    return prints_on_every_exit and code == 1 and not output and not errors.strip()
+    return prints_on_every_exit and code == 1 and not output.strip()
 
 
 def prints_on_every_exit(exe):
@@ -130,7 +129,6 @@ def once_more_if_unstarted(run_once, unstarted, name):
 
 def parse_lines(text):
     """Reads the key=value lines of our helper programs into a list of (key, value) pairs."""
-    from .errors import WineTestError
     pairs = []
     for line in text.split("\n"):
         if not line:

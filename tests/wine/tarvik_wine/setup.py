@@ -1,6 +1,7 @@
 """Making and ending the Wine environment a CTest run shares: a fresh prefix with Wine's bitmap
 fonts, a persistent wineserver and an Xvfb display of its own."""
 
+import json
 import os
 import shutil
 import signal
@@ -77,7 +78,7 @@ def _run_quiet_printing(command, environment, log_path, timeout):
             return code, out.read().decode("utf-8", errors="replace")
 
     def unstarted(ran):
-        return "exit code %d, output %r" % ran if programs.never_started(*ran, "", True) else None
+        return "exit code %d, output %r" % ran if programs.never_started(*ran, True) else None
 
     code, _ = programs.once_more_if_unstarted(run_once, unstarted, os.path.basename(command[1]))
     return code
@@ -180,7 +181,6 @@ def install_wine_fonts(prefix):
 def cleanup(env_dir, check_retries=False):
     """Ends the environment's wineserver (and with it every Wine process of the prefix) and its Xvfb.
     With ``check_retries`` it also prints the run's retries and fails when they exceed the budget."""
-    import json
     env_dir = os.path.abspath(env_dir)
     state_path = os.path.join(env_dir, STATE_FILE_NAME)
     problems = []
