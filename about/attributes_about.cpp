@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "about/about_control_ids.h"
+#include "about/about_resource_ids.h"
 #include "about/about_texts.h"
 #include "look/application.h"
 #include "look/centring.h"
@@ -17,9 +18,8 @@
 #include "look/flat_image.h"
 #include "look/flat_label.h"
 #include "look/flat_panel.h"
-#include "look/scoped_com.h"
 #include "look/fonts.h"
-#include "resources/resource_ids.h"
+#include "winapi/scoped_com.h"
 
 namespace tarvik {
 

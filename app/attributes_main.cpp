@@ -12,6 +12,7 @@
 #include "look/fonts.h"
 #include "look/message_box.h"
 #include "resources/resource_ids.h"
+#include "winapi/program_path.h"
 
 namespace tarvik {
 
@@ -136,7 +137,7 @@ void TfrmAttributesMain::CreateControls() {
 
 void TfrmAttributesMain::FormCreate() {
     // The registration comes first: if it fails, the colour below is not set.
-    RegisterShellVerbs(registry_, ModuleFileName());
+    RegisterShellVerbs(registry_, ProgramPathAnsi());
     SetColour(colours::kWindow);
 }
 

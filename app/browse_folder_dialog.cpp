@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "engine/wide_text_win.h"
 #include "look/centring.h"
 #include "look/error_box.h"
-#include "look/scoped_com.h"
-#include "look/system_dialog_look.h"
+#include "resources/resource_ids.h"
+#include "winapi/scoped_com.h"
+#include "winapi/system_dialog_look.h"
+#include "winapi/wide_text.h"
 
 namespace tarvik {
 
@@ -103,7 +104,7 @@ bool BrowseFolderDialog::Execute(HWND owner) {
     info.lpfn = &BrowseFolderDialog::Callback;
     info.lParam = reinterpret_cast<LPARAM>(this);
     {
-        ScopedSystemDialogLook look;
+        ScopedSystemDialogLook look(IDR_SYSTEM_DIALOG_MANIFEST);
         scope.chosen = SHBrowseForFolderA(&info);
     }
     if (!scope.chosen) {

@@ -10,7 +10,7 @@ tarvik_portable_library(tarvik_app_core
 
 if(TARVIK_WINDOWS)
     add_library(tarvik_app_win STATIC registry_win.cpp)
-    target_link_libraries(tarvik_app_win PUBLIC tarvik_app_core tarvik_engine_win advapi32)
+    target_link_libraries(tarvik_app_win PUBLIC tarvik_app_core advapi32)
     target_compile_options(tarvik_app_win PRIVATE ${TARVIK_WARNINGS})
 else()
     include(${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz.cmake OPTIONAL)

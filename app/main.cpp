@@ -4,6 +4,7 @@
 
 #include "app/attributes_main.h"
 #include "look/application.h"
+#include "resources/resource_ids.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace tarvik;
@@ -11,6 +12,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // themselves, so that a start does not pay for it.
     Application& app = Application::Instance();
     app.SetTitle("TarvikAttributes");
+    // Before the first window: its class takes the icon.
+    LookResources resources;
+    resources.classIcon = IDI_MAINICON;
+    resources.clickSound = IDW_ENC_001;
+    resources.systemDialogManifest = IDR_SYSTEM_DIALOG_MANIFEST;
+    app.SetResources(resources);
     int exitCode = 0;
     {
         TfrmAttributesMain frmAttributesMain;

@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/program_path_win.h"
-#include "engine/wide_text_win.h"
-
 namespace tarvik {
 namespace {
 
@@ -95,11 +92,6 @@ bool WinRegistry::SetValue(Handle key, const std::string& name, uint32_t type, c
 void WinRegistry::CloseKey(Handle key) {
     // Nothing useful can follow a failed close of a key we are done with.
     RegCloseKey(ToHkey(key));
-}
-
-std::string ModuleFileName() {
-    const std::wstring path = ProgramPath();
-    return path.empty() ? std::string() : AnsiFromWide(path).value_or(std::string());
 }
 
 }  // namespace tarvik

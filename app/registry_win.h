@@ -1,5 +1,5 @@
 #pragma once
-// The Windows registry behind our registry layer, and the running program's own path.
+// The Windows registry behind our registry layer.
 
 #include <string>
 
@@ -16,9 +16,5 @@ class WinRegistry : public Registry {
     bool SetValue(Handle key, const std::string& name, uint32_t type, const std::string& data) override;
     void CloseKey(Handle key) override;
 };
-
-// The whole path of the program's main module, however long; empty if the system cannot give it
-// whole in our code page.
-std::string ModuleFileName();
 
 }  // namespace tarvik

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/attributes.h"
-#include "engine/wide_text_win.h"
+#include "winapi/wide_text.h"
 
 namespace tarvik {
 

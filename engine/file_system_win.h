@@ -1,7 +1,7 @@
 #pragma once
 // The file system through the wide Win32 calls (FindFirstFileW, FindNextFileW, FindClose,
 // GetFileAttributesW, SetFileAttributesW), so that paths of any length the system allows are used
-// whole; our UTF-8 texts are converted at this edge (wide_text_win.h).
+// whole; our UTF-8 texts are converted at this edge (winapi/wide_text.h).
 
 #include <string>
 #include <unordered_map>

@@ -12,12 +12,23 @@ class Window;
 
 enum class ScreenCursor { Default, HourGlass };
 
+// The program's own resources the window layer shows or plays, named by the program at start-up. Zero or
+// null: the layer goes without (no class icon, no click sound, the classic look for the system's dialogs).
+struct LookResources {
+    int classIcon = 0;                 // the icon of every window class we register
+    const char* clickSound = nullptr;  // a resource of type "WAVE", for PlayClickSound
+    int systemDialogManifest = 0;      // an RT_MANIFEST resource, see winapi/system_dialog_look.h
+};
+
 class Application {
   public:
     static Application& Instance();
 
     void SetTitle(const std::string& title) { title_ = title; }
     const std::string& Title() const { return title_; }
+
+    void SetResources(const LookResources& resources) { resources_ = resources; }
+    const LookResources& Resources() const { return resources_; }
 
     void SetMainWindow(Window* window) { mainWindow_ = window; }
     Window* MainWindow() const { return mainWindow_; }
@@ -56,6 +67,7 @@ class Application {
     void Dispatch(MSG& msg);
 
     std::string title_;
+    LookResources resources_;
     Window* mainWindow_ = nullptr;
     bool terminated_ = false;
     int exitCode_ = 0;

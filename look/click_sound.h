@@ -3,8 +3,8 @@
 
 namespace tarvik {
 
-// Plays the program's WAVE resource "ENC_001" and returns when it has ended. A failure (no sound
-// device, no resource) is silent and returns at once.
+// Plays the program's WAVE resource named in the application's look resources (clickSound) and returns
+// when it has ended. A failure (no sound named, no sound device, no resource) is silent and returns at once.
 void PlayClickSound();
 
 }  // namespace tarvik

@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include "look/application.h"
-#include "look/system_dialog_look.h"
+#include "winapi/system_dialog_look.h"
 
 namespace tarvik {
 
 void ShowApplicationError(const std::string& message) {
     const std::string text = ErrorBoxText(message);
-    ScopedSystemDialogLook look;
+    ScopedSystemDialogLook look(Application::Instance().Resources().systemDialogManifest);
     MessageBoxA(Application::Instance().ActiveOwner(), text.c_str(), Application::Instance().Title().c_str(),
                 MB_ICONERROR | MB_OK);
 }

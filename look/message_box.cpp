@@ -1,7 +1,8 @@
 #include "look/message_box.h"
 
+#include "look/application.h"
 #include "look/centring.h"
-#include "look/system_dialog_look.h"
+#include "winapi/system_dialog_look.h"
 
 namespace tarvik {
 
@@ -21,7 +22,7 @@ LRESULT CALLBACK CentreOnActivate(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int CenteredMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
-    ScopedSystemDialogLook look;
+    ScopedSystemDialogLook look(Application::Instance().Resources().systemDialogManifest);
     centringHook = SetWindowsHookExA(WH_CBT, CentreOnActivate, nullptr, GetCurrentThreadId());
     const int result = MessageBoxA(owner, text.c_str(), caption.c_str(), type);
     if (centringHook) {

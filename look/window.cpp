@@ -1,6 +1,6 @@
 #include "look/window.h"
 
-#include "resources/resource_ids.h"
+#include "look/application.h"
 
 namespace tarvik {
 
@@ -23,7 +23,8 @@ bool Window::CreateWindowOf(const CreateArgs& args) {
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAINICON));
+        const int icon = Application::Instance().Resources().classIcon;
+        wc.hIcon = icon != 0 ? LoadIconA(instance, MAKEINTRESOURCEA(icon)) : nullptr;
         wc.lpszClassName = args.className;
         if (!RegisterClassExA(&wc))
             return false;

@@ -9,17 +9,15 @@
 // Number 1, the lowest icon id, is the one Explorer shows for the exe.
 #define IDI_MAINICON 1
 
-// Button glyphs and the logo: 24-bit bitmaps whose bottom-left pixel gives the transparent colour.
+// The main window's button glyphs: 24-bit bitmaps whose bottom-left pixel gives the transparent colour.
 #define IDB_GLYPH_ABOUT "GLYPH_ABOUT"
 #define IDB_GLYPH_RUN "GLYPH_RUN"
 #define IDB_GLYPH_CLOSE "GLYPH_CLOSE"
 #define IDB_GLYPH_RUN2 "GLYPH_RUN2"
 #define IDB_GLYPH_BROWSE "GLYPH_BROWSE"
 #define IDB_GLYPH_JUST "GLYPH_JUST"
-#define IDB_LOGO "LOGO"
 
-// The pointing hand shown over clickable labels.
-#define IDC_CURSOR_1 "CURSOR_1"
+// The logo and the pointing hand are the About window's own: about/about_resource_ids.h.
 
 // The click sound, played with PlaySoundA(IDW_ENC_001, instance, SND_RESOURCE | ...), which looks for
 // resources of type RT_TARVIK_WAVE.
@@ -27,5 +25,5 @@
 #define RT_TARVIK_WAVE "WAVE"
 
 // The manifest that names the version 6 common controls, activated around the dialogs the system makes
-// for us (look/system_dialog_look.h). Not 1, which the loader would apply to the whole process.
+// for us (winapi/system_dialog_look.h). Not 1, which the loader would apply to the whole process.
 #define IDR_SYSTEM_DIALOG_MANIFEST 3

@@ -1,5 +1,5 @@
 // https://learn.microsoft.com/windows/win32/fileio/maximum-file-path-limitation
-#include "engine/wide_text_win.h"
+#include "winapi/wide_text.h"
 
 #include <windows.h>
 

@@ -1,8 +1,10 @@
-#include "engine/program_path_win.h"
+#include "winapi/program_path.h"
 
 #include <windows.h>
 
 #include <algorithm>
+
+#include "winapi/wide_text.h"
 
 namespace tarvik {
 
@@ -21,6 +23,11 @@ std::wstring ProgramPath() {
             return std::wstring();  // filled even the largest buffer: cut
         buffer.resize(std::min(buffer.size() * 2, kLongestPath));
     }
+}
+
+std::string ProgramPathAnsi() {
+    const std::wstring path = ProgramPath();
+    return path.empty() ? std::string() : AnsiFromWide(path).value_or(std::string());
 }
 
 }  // namespace tarvik

@@ -9,5 +9,7 @@ namespace tarvik {
 
 // Empty when the system gives no path, or only a cut one.
 std::wstring ProgramPath();
+// The same in our code page; empty also when it cannot hold the path exactly.
+std::string ProgramPathAnsi();
 
 }  // namespace tarvik

@@ -1,17 +1,18 @@
-#include "look/system_dialog_look.h"
+#include "winapi/system_dialog_look.h"
 
 #include <string>
 
-#include "engine/program_path_win.h"
-#include "resources/resource_ids.h"
+#include "winapi/program_path.h"
 
 namespace tarvik {
 
 namespace {
 
-// Made once, on the first dialog, and kept for the program's life.
-HANDLE DialogContext() {
-    static const HANDLE context = [] {
+// Made once, on the first dialog, from the id it names, and kept for the program's life.
+HANDLE DialogContext(int manifestId) {
+    static const HANDLE context = [manifestId] {
+        if (manifestId == 0)
+            return INVALID_HANDLE_VALUE;
         const std::wstring path = ProgramPath();
         if (path.empty())
             return INVALID_HANDLE_VALUE;
@@ -20,7 +21,7 @@ HANDLE DialogContext() {
         request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
         request.lpSource = path.c_str();
         request.hModule = GetModuleHandleW(nullptr);
-        request.lpResourceName = MAKEINTRESOURCEW(IDR_SYSTEM_DIALOG_MANIFEST);
+        request.lpResourceName = MAKEINTRESOURCEW(manifestId);
         return CreateActCtxW(&request);
     }();
     return context;
@@ -28,8 +29,8 @@ HANDLE DialogContext() {
 
 }  // namespace
 
-ScopedSystemDialogLook::ScopedSystemDialogLook() {
-    const HANDLE context = DialogContext();
+ScopedSystemDialogLook::ScopedSystemDialogLook(int manifestId) {
+    const HANDLE context = DialogContext(manifestId);
     active_ = context != INVALID_HANDLE_VALUE && ActivateActCtx(context, &cookie_);
 }
 

@@ -9,11 +9,14 @@
 
 namespace tarvik {
 
-// Activates that manifest while it lives; without it (the resource or the context could not be had)
-// the dialogs come in the classic look and work the same.
+// Activates, while it lives, the manifest resource `manifestId` of the program's own file (one that
+// names the version 6 common controls). Without it (no id, the resource or the context could not be
+// had) the dialogs come in the classic look and work the same.
 class ScopedSystemDialogLook {
   public:
-    ScopedSystemDialogLook();
+    // The context is made on the first dialog and kept for the program's life, so the id of that first
+    // call stands for every later one: a program has one such manifest.
+    explicit ScopedSystemDialogLook(int manifestId);
     ~ScopedSystemDialogLook();
     ScopedSystemDialogLook(const ScopedSystemDialogLook&) = delete;
     ScopedSystemDialogLook& operator=(const ScopedSystemDialogLook&) = delete;
