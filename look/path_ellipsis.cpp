@@ -12,7 +12,7 @@ bool FitPath(const std::string& text,
              const std::vector<int>& extents,
              int textWidth,
              int width,
-             const std::function<int()>& ellipsisWidth,
+             int ellipsisWidth,
              std::string& fitted) {
     if (text.empty() || textWidth <= width)
         return false;
@@ -20,7 +20,7 @@ bool FitPath(const std::string& text,
     const size_t slash = text.find_last_of('\\');
     const size_t tailStart = slash == std::string::npos || slash == 0 ? text.size() : slash;
     const int tailWidth = textWidth - extents[tailStart - 1];
-    const int room = width - ellipsisWidth() - tailWidth;
+    const int room = width - ellipsisWidth - tailWidth;
     size_t front = 0;
     while (front < tailStart && extents[front] <= room)
         ++front;

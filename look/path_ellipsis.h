@@ -2,7 +2,6 @@
 // A path too long for the status line, shortened the way DT_PATH_ELLIPSIS would show it. Portable, with
 // the measures of the text handed in, so its rule is tested natively against made-up widths.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,15 +10,15 @@ namespace tarvik {
 constexpr char kPathEllipsis[] = "...";
 
 // Fits `text` into `width` pixels. `extents[i]` is the width of the text's first i + 1 bytes (as
-// GetTextExtentExPoint gives them), `textWidth` that of the whole text. False when the text fits as it
-// is. Else true, and `fitted` holds the text with its middle replaced by kPathEllipsis: the last
-// component stays whole (with its backslash), the front keeps as many bytes as still fit, and no UTF-8
-// character is cut in two. `ellipsisWidth` is asked only then, so a text that fits costs no measuring.
+// GetTextExtentExPoint gives them), `textWidth` that of the whole text and `ellipsisWidth` that of
+// kPathEllipsis. False when the text fits as it is. Else true, and `fitted` holds the text with its
+// middle replaced by kPathEllipsis: the last component stays whole (with its backslash), the front keeps
+// as many bytes as still fit, and no UTF-8 character is cut in two.
 bool FitPath(const std::string& text,
              const std::vector<int>& extents,
              int textWidth,
              int width,
-             const std::function<int()>& ellipsisWidth,
+             int ellipsisWidth,
              std::string& fitted);
 
 }  // namespace tarvik

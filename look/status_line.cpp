@@ -87,6 +87,11 @@ void StatusLine::DrawText(HDC dc) {
     // The font stays in the line's own DC from one text to the next; a common DC forgets it on release.
     if (GetCurrentObject(dc, OBJ_FONT) != fonts::Window())
         SelectObject(dc, fonts::Window());
+    if (ellipsisWidth_ < 0) {
+        SIZE ellipsis = {0, 0};
+        GetTextExtentPoint32A(dc, kPathEllipsis, static_cast<int>(std::strlen(kPathEllipsis)), &ellipsis);
+        ellipsisWidth_ = ellipsis.cx;
+    }
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, ParentColour(hwnd_));
     const std::string& shown = Fitted(dc);
@@ -111,15 +116,7 @@ const std::string& StatusLine::Fitted(HDC dc) {
     SIZE size = {0, 0};
     if (length == 0 || !GetTextExtentExPointA(dc, text_.data(), length, 0, nullptr, extents_.data(), &size))
         return text_;
-    const auto ellipsisWidth = [this, dc] {
-        if (ellipsisWidth_ < 0) {
-            SIZE ellipsis = {0, 0};
-            GetTextExtentPoint32A(dc, kPathEllipsis, static_cast<int>(std::strlen(kPathEllipsis)), &ellipsis);
-            ellipsisWidth_ = ellipsis.cx;
-        }
-        return ellipsisWidth_;
-    };
-    return FitPath(text_, extents_, size.cx, inside_.right, ellipsisWidth, fitted_) ? fitted_ : text_;
+    return FitPath(text_, extents_, size.cx, inside_.right, ellipsisWidth_, fitted_) ? fitted_ : text_;
 }
 
 LRESULT StatusLine::AnswerGetText(WPARAM size, LPARAM buffer) const {

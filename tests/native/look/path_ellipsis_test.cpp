@@ -24,22 +24,12 @@ std::vector<int> ByteExtents(const std::string& text) {
 struct FitOutcome {
     bool shortened;
     std::string shown;
-    int ellipsisAsked;
 };
 
 FitOutcome Fit(const std::string& text, const std::vector<int>& extents, int textWidth, int width) {
-    FitOutcome outcome{false, text, 0};
     std::string fitted = "left over";
-    outcome.shortened = FitPath(
-        text, extents, textWidth, width,
-        [&outcome] {
-            ++outcome.ellipsisAsked;
-            return kEllipsisPixels;
-        },
-        fitted);
-    if (outcome.shortened)
-        outcome.shown = fitted;
-    return outcome;
+    const bool shortened = FitPath(text, extents, textWidth, width, kEllipsisPixels, fitted);
+    return {shortened, shortened ? fitted : text};
 }
 
 FitOutcome Fit(const std::string& text, int width) {
@@ -108,23 +98,9 @@ TEST(FitPath, ACharacterMeasuredWholeStaysWholeToo) {
     EXPECT_EQ(Fit(path, extents, 86, 18 + 36 + 25).shown, "C:\\...\\b.txt");
 }
 
-TEST(FitPath, MeasuresTheEllipsisOnlyForATextThatDoesNotFit) {
-    struct AskCase {
-        std::string text;
-        int width;
-        int asked;
-    };
-    const AskCase cases[] = {
-        {"", 0, 0},
-        {"", -5, 0},
-        {"C:\\a", 24, 0},
-        {"C:\\a", 23, 1},
-    };
-    for (const AskCase& c : cases) {
-        const FitOutcome outcome = Fit(c.text, c.width);
-        EXPECT_EQ(outcome.ellipsisAsked, c.asked) << "'" << c.text << "' in " << c.width;
-        EXPECT_EQ(outcome.shortened, c.asked == 1) << "'" << c.text << "' in " << c.width;
-    }
+TEST(FitPath, AnEmptyTextIsLeftAsItIs) {
+    for (const int width : {0, -5, 100})
+        EXPECT_FALSE(Fit("", width).shortened) << width;
 }
 
 TEST(FitPath, TheWholeTextsWidthDecidesWhetherItFits) {
