@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/browse_status.h"
 #include "look/centring.h"
 #include "look/error_box.h"
 #include "resources/resource_ids.h"
@@ -48,19 +49,13 @@ std::optional<std::string> PathOfItem(LPCITEMIDLIST item) {
 }
 
 // What the browser's status line shows of `path`: shortened to fit it, with the start and the last
-// name kept. PathCompactPathExW takes no more than MAX_PATH characters, so a longer path first loses
-// its middle folders.
+// name kept.
 std::wstring StatusText(const std::wstring& path) {
-    std::wstring source = path;
-    if (source.size() >= MAX_PATH) {
-        const size_t rootEnd = source.find(L'\\', source.compare(0, 2, L"\\\\") == 0 ? 2 : 0);
-        const size_t nameStart = source.find_last_of(L'\\');
-        source = source.substr(0, rootEnd + 1) + L"...\\" + source.substr(nameStart + 1);
-        if (source.size() >= MAX_PATH)
-            return std::wstring();
-    }
+    const std::optional<std::wstring> source = PathWithinLimit(path, MAX_PATH);
+    if (!source)
+        return std::wstring();
     wchar_t shortened[MAX_PATH] = {};
-    if (!PathCompactPathExW(shortened, source.c_str(), kStatusChars, 0))
+    if (!PathCompactPathExW(shortened, source->c_str(), kStatusChars, 0))
         return std::wstring();
     return shortened;
 }

@@ -1,11 +1,12 @@
 # The program's portable logic: command line, registry rules, shell verb, stored settings, browse
-# selection. Tested natively against an in-memory registry.
+# selection and status. Tested natively against an in-memory registry.
 tarvik_portable_library(tarvik_app_core
     command_line.cpp
     registry.cpp
     shell_verb.cpp
     stored_settings.cpp
     browse_selection.cpp
+    browse_status.cpp
 )
 
 if(TARVIK_WINDOWS)

@@ -1,5 +1,7 @@
 #include "look/centring.h"
 
+#include "look/centred_position.h"
+
 namespace tarvik {
 
 RECT ScreenArea() {
@@ -19,13 +21,9 @@ void CentreWindow(HWND window, const RECT& area, bool clamp) {
     RECT rect;
     if (!GetWindowRect(window, &rect))
         return;  // it stays where it is
-    int x = (area.right - area.left - (rect.right - rect.left)) / 2;
-    int y = (area.bottom - area.top - (rect.bottom - rect.top)) / 2;
-    if (clamp) {
-        x = x < 0 ? 0 : x;
-        y = y < 0 ? 0 : y;
-    }
-    SetWindowPos(window, nullptr, area.left + x, area.top + y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const PlainPoint at = CentredPosition({rect.left, rect.top, rect.right, rect.bottom},
+                                          {area.left, area.top, area.right, area.bottom}, clamp);
+    SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace tarvik

@@ -1,3 +1,8 @@
 # The portable part of the window layer, tested natively.
 include_guard(GLOBAL)
-tarvik_portable_library(tarvik_look_core ${CMAKE_CURRENT_LIST_DIR}/error_text.cpp)
+tarvik_portable_library(tarvik_look_core
+    ${CMAKE_CURRENT_LIST_DIR}/accelerator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/centred_position.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/error_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/path_ellipsis.cpp
+)

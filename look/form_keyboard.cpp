@@ -1,8 +1,6 @@
 #include "look/form_keyboard.h"
 
-#include <cctype>
-#include <string>
-
+#include "look/accelerator.h"
 #include "look/tab_order.h"
 
 namespace tarvik {
@@ -26,21 +24,10 @@ bool FormKeyboard::PreTranslate(void* keyboard, MSG& msg) {
 }
 
 bool FormKeyboard::ClickAccelerator(char letter) {
-    const int wanted = std::toupper(static_cast<unsigned char>(letter));
     for (FlatButton* button : buttons_) {
-        const std::string caption = button->Text();
-        for (size_t i = 0; i + 1 < caption.size(); ++i) {
-            if (caption[i] != '&')
-                continue;
-            if (caption[i + 1] == '&') {  // "&&" is a literal ampersand
-                ++i;
-                continue;
-            }
-            if (std::toupper(static_cast<unsigned char>(caption[i + 1])) == wanted) {
-                button->Click();
-                return true;
-            }
-            break;
+        if (MarksAccelerator(button->Text(), letter)) {
+            button->Click();
+            return true;
         }
     }
     return false;

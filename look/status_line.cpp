@@ -5,12 +5,12 @@
 
 #include "look/fonts.h"
 #include "look/paint.h"
+#include "look/path_ellipsis.h"
 
 namespace tarvik {
 
 namespace {
 
-constexpr char kEllipsis[] = "...";
 constexpr char kOwnDcStatic[] = "TarvikStatusLine";
 
 // STATIC itself, but with a DC of its own (CS_OWNDC): getting a common DC costs the system a new
@@ -46,10 +46,6 @@ RECT InsideOutline(HWND line) {
     inside.right = std::min<LONG>(client.right, form.right - 1 - placed.left);
     inside.bottom = std::min<LONG>(client.bottom, form.bottom - 1 - placed.top);
     return inside;
-}
-
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 }  // namespace
@@ -91,6 +87,11 @@ void StatusLine::DrawText(HDC dc) {
     // The font stays in the line's own DC from one text to the next; a common DC forgets it on release.
     if (GetCurrentObject(dc, OBJ_FONT) != fonts::Window())
         SelectObject(dc, fonts::Window());
+    if (ellipsisWidth_ < 0) {
+        SIZE ellipsis = {0, 0};
+        GetTextExtentPoint32A(dc, kPathEllipsis, static_cast<int>(std::strlen(kPathEllipsis)), &ellipsis);
+        ellipsisWidth_ = ellipsis.cx;
+    }
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, ParentColour(hwnd_));
     const std::string& shown = Fitted(dc);
@@ -111,31 +112,11 @@ void StatusLine::DrawText(HDC dc) {
 
 const std::string& StatusLine::Fitted(HDC dc) {
     const int length = static_cast<int>(text_.size());
-    const int width = inside_.right;
     extents_.resize(text_.size());
     SIZE size = {0, 0};
-    if (length == 0 || !GetTextExtentExPointA(dc, text_.data(), length, 0, nullptr, extents_.data(), &size) ||
-        size.cx <= width)
+    if (length == 0 || !GetTextExtentExPointA(dc, text_.data(), length, 0, nullptr, extents_.data(), &size))
         return text_;
-    if (ellipsisWidth_ < 0) {
-        SIZE ellipsis = {0, 0};
-        GetTextExtentPoint32A(dc, kEllipsis, static_cast<int>(std::strlen(kEllipsis)), &ellipsis);
-        ellipsisWidth_ = ellipsis.cx;
-    }
-    // The last component stays whole (with its backslash); the front keeps as much as still fits.
-    const size_t slash = text_.find_last_of('\\');
-    const size_t tailStart = slash == std::string::npos || slash == 0 ? text_.size() : slash;
-    const int tailWidth = size.cx - (tailStart > 0 ? extents_[tailStart - 1] : 0);
-    const int room = width - ellipsisWidth_ - tailWidth;
-    size_t front = 0;
-    while (front < tailStart && extents_[front] <= room)
-        ++front;
-    while (front > 0 && front < text_.size() && IsContinuationByte(text_[front]))
-        --front;  // never cut a character in two
-    fitted_.assign(text_, 0, front);
-    fitted_ += kEllipsis;
-    fitted_.append(text_, tailStart, std::string::npos);
-    return fitted_;
+    return FitPath(text_, extents_, size.cx, inside_.right, ellipsisWidth_, fitted_) ? fitted_ : text_;
 }
 
 LRESULT StatusLine::AnswerGetText(WPARAM size, LPARAM buffer) const {
