@@ -7,6 +7,7 @@
 
 #include "engine/attribute_engine.h"
 #include "engine/fake_file_system.h"
+#include "engine/fake_journal_store.h"
 #include "engine/fake_window.h"
 
 namespace tarvik::fakes {
@@ -19,7 +20,8 @@ struct EngineRig {
 
     FakeFileSystem fs;
     FakeWindow window;
-    AttributeEngine engine{fs, window};
+    FakeJournalStore journals;
+    AttributeEngine engine{fs, window, journals};
     FakeButton run{window.log, "BtnRun", 0, "Run"};
     FakeButton one{window.log, "BtnOne", 1, "Apply"};
 };
