@@ -124,7 +124,7 @@ class AttributeEngine::UndoRun {
             text += "\nThe journal could not be read to its end, so the undo is not finished: " +
                     engine_.fs_.ErrorMessage(readError);
         } else if (scan_.rest == JournalScan::Rest::kCut) {
-            text += "\nThe journal ends in a line cut short (line " + std::to_string(scan_.restLine) +
+            text += "\nThe journal ends early (line " + std::to_string(scan_.restLine) +
                     "): its command did not finish. All before that line was undone.";
         } else if (scan_.rest == JournalScan::Rest::kDamaged) {
             text += "\nLine " + std::to_string(scan_.restLine) +
