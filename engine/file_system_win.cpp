@@ -282,8 +282,13 @@ uint32_t Win32FileSystem::SetAttributes(const std::string& path, uint32_t value,
     return result;
 }
 
+// Wine keeps Hidden and System in an extended attribute and Read-only as a file's write bits; it
+// reports Archive on every file and never on a folder, and a folder's Read-only from its write bits,
+// which it leaves alone.
 uint32_t Win32FileSystem::KeptAttributes(bool directory) const {
-    return directory && RunsUnderWine() ? kAttrHidden | kAttrSystem : kBoxAttributes;
+    if (!RunsUnderWine())
+        return kBoxAttributes;
+    return directory ? kAttrHidden | kAttrSystem : kAttrReadOnly | kAttrHidden | kAttrSystem;
 }
 
 std::string Win32FileSystem::ErrorMessage(uint32_t error) {

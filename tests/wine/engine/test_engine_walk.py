@@ -9,11 +9,16 @@ so those are not compared.
 The tree holds links to files and folders outside it (relative and absolute), a link to "/", a link to
 a device node, a dangling link, a FIFO, a socket, a device node, names Windows forbids, and a chain of
 folders over 600 characters deep.
+
+One case runs a Run through the real undo journal store, reads the journal file it wrote from Linux,
+undoes the Run through the same store and finds the tree as it was.
 """
 
+import glob
 import os
 import socket
 import stat
+import zlib
 
 import tarvik_wine as tw
 
@@ -345,7 +350,8 @@ def details_of(events):
 
 
 def others_of(events):
-    return [kind + ("=" + text if text else "") for kind, text in events if kind not in ("status", "status-details")]
+    return [kind + ("=" + text if text else "") for kind, text in events
+            if kind not in ("status", "status-details", "undo-offer")]
 
 
 def done_status(failures):
@@ -411,6 +417,104 @@ def single_case(target, tag, boxes, expected_statuses, changes=True):
         tw.remove_tree(base)
 
 
+# ---- the undo journal ------------------------------------------------------------------------------
+
+JOURNAL_HEADER = "TarvikAttributes undo journal 1"
+ARCHIVE = 0x20
+
+
+def journal_folders():
+    """The journal folder in the prefix's user profile, once a command has made it."""
+    return glob.glob(os.path.join(tw.env()["prefix"], "drive_c", "users", "*", "AppData", "Local", "Tarvik",
+                                  "TarvikAttributes", "Undo"))
+
+
+def journal_names():
+    return {os.path.join(folder, name) for folder in journal_folders() for name in os.listdir(folder)}
+
+
+def read_journal(path):
+    """The journal's lines as lists of fields, each line's check verified here, with zlib's CRC-32."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data.endswith(b"\n"), "the journal does not end in a whole line"
+    assert b"\0" not in data, "the journal keeps padding after its clean end"
+    lines = []
+    for line in data[:-1].split(b"\n"):
+        content, _, check = line.rpartition(b"\t")
+        tw.check_equal(check.decode("ascii"), "%08x" % zlib.crc32(content), "the check of %r" % line)
+        lines.append(content.decode("utf-8").split("\t"))
+    return lines
+
+
+def kept_bits(before_entry):
+    """What Wine keeps of an entry's Read-only/Hidden/System/Archive: Hidden and System, and a file's
+    Read-only; it reports Archive on every file, whatever was set."""
+    if before_entry[0] == "folder":
+        return before_entry[1], HIDDEN | SYSTEM
+    return before_entry[1] | (READ_ONLY if before_entry[2] == "read-only" else 0), READ_ONLY | HIDDEN | SYSTEM
+
+
+def run_then_undo(boxes):
+    """A Run writes a line for each entry whose kept attributes it changes, before changing it; the
+    undo puts every one back, and finds none changed since."""
+    base = build_tree()
+    try:
+        walk = Walk(base)
+        walk.visit("top")
+        linux_before = linux_state(base)
+        probe_before = probe_state(base)
+        top = tw.wine_path(os.path.join(base, "top"))
+        journals_before = journal_names()
+
+        run_engine(top, boxes, 0)
+        new = sorted(journal_names() - journals_before)
+        tw.check_equal(len(new), 1, "journals the Run made")
+        lines = read_journal(new[0])
+        tw.check_equal(lines[0], [JOURNAL_HEADER], "the journal's first line")
+        tw.check_equal((lines[1][0], lines[1][2]), ("run", top), "the command's line")
+        entries = {fields[2]: (int(fields[0], 16), int(fields[1], 16)) for fields in lines[2:]}
+        tw.check_equal(len(entries), len(lines) - 2, "entries journaled once each")
+
+        # Every entry the Run changed has its line, with the value read and the value given; links,
+        # which Wine lets no change reach, may have one too.
+        expected = {}
+        for relative in walk.changed:
+            before, kept = kept_bits(linux_before[relative])
+            wanted = boxes.folder_bits if linux_before[relative][0] == "folder" else boxes.file_bits
+            if (before ^ wanted) & kept:
+                expected[tw.wine_path(os.path.join(base, relative))] = (before, wanted & kept)
+        links = {tw.wine_path(os.path.join(base, relative)) for relative in LINKS}
+        observed = {}
+        for path, (old, new_value) in entries.items():
+            if path in links:
+                continue
+            relative = os.path.relpath(path[2:].replace("\\", "/"), base)
+            _, kept = kept_bits(linux_before[relative])
+            observed[path] = (old & kept, new_value & kept)
+        tw.check_equal(observed, expected, "the journaled entries and their values")
+
+        events = run_engine(top, boxes, "undo")
+        tw.check_equal(statuses_of(events)[-1], "  Undo: %d put back." % len(entries), "the undo's end text")
+        tw.check_equal(others_of(events), ["caption=Cancel", "busy-cursor", "caption=Undo", "idle-cursor"],
+                       "the undo's other window calls")
+        offers = [text for kind, text in events if kind == "undo-offer"]
+        tw.check_equal(offers[0], "", "the offer while the undo runs")
+        assert not offers[-1].endswith("|" + top), "the undone Run is still offered"
+        # The changed files' write bits come back Wine's way; all else is as it was.
+        undone = dict(linux_before)
+        for relative in walk.changed:
+            if linux_before[relative][0] == "file":
+                undone[relative] = linux_before[relative][:3] + (AnyMode(),)
+        check_state(linux_state(base), undone, "the tree undone, as Linux shows it")
+        check_state(probe_state(base), probe_before, "the tree undone, through GetFileAttributesA")
+        last = read_journal(new[0])
+        tw.check_equal(last[:-1], lines, "the journal's lines after the undo")
+        tw.check_equal(last[-1][0], "undone", "the journal's last line")
+    finally:
+        tw.remove_tree(base)
+
+
 def fixture_holds_every_kind_of_entry():
     """Guards the fixture itself: the walk must meet the long chain, the links and the odd entries."""
     base = build_tree()
@@ -454,6 +558,7 @@ CASES = [
     tw.case("run_on_a_folder_with_a_blank_and_trailing_backslash", walk_case, "top/with blank", True,
             SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
     tw.case("run_deep_in_the_long_chain", walk_case, "top/deep/" + CHAIN_LINK, False, HIDDEN_FOLDERS_SYSTEM_FILES),
+    tw.case("run_then_undo_through_the_journal", run_then_undo, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
     tw.case("just_this_one_on_the_folder", single_case, "top", 1, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES,
             ["", DONE]),
     tw.case("just_this_one_on_a_file", single_case, "top/Ωμέγα/日本.txt", 1, HIDDEN_FOLDERS_SYSTEM_FILES,
