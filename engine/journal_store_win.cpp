@@ -2,13 +2,12 @@
 #include "engine/journal_store_win.h"
 
 #include <windows.h>
-// After windows.h, which they need.
-#include <knownfolders.h>
+// After windows.h, which it needs.
 #include <shlobj.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "engine/journal_format.h"
 #include "engine/wide_text_win.h"
@@ -78,7 +77,7 @@ class MappedWriter : public JournalStore::Writer {
     // bytes, growing the file to its end.
     uint32_t MoveWindow(size_t needed) {
         Unmap();
-        const uint64_t start = used_ - used_ % granularity_;
+        const uint64_t start = used_ & ~(granularity_ - 1);  // a power of two
         const uint64_t size = std::max<uint64_t>(kWindow, used_ - start + needed);
         const uint64_t end = start + size;
         mapping_ = CreateFileMappingW(file_, nullptr, PAGE_READWRITE, static_cast<DWORD>(end >> 32),
@@ -151,19 +150,44 @@ class FileReader : public JournalStore::Reader {
     uint64_t size_;
 };
 
+// `value` in `width` decimal digits. Not printf: under MinGW that links a formatter of its own that
+// weighs more than the whole journal store.
+void AppendDigits(std::string& out, unsigned value, size_t width) {
+    std::string digits(width, '0');
+    for (size_t i = width; i-- > 0; value /= 10)
+        digits[i] = static_cast<char>('0' + value % 10);
+    out += digits;
+}
+
 // "20240501T120359.123Z" for a file name, from the UTC time.
 std::string NameStamp(const SYSTEMTIME& t) {
-    char text[32];
-    snprintf(text, sizeof text, "%04u%02u%02uT%02u%02u%02u.%03uZ", unsigned{t.wYear}, unsigned{t.wMonth},
-             unsigned{t.wDay}, unsigned{t.wHour}, unsigned{t.wMinute}, unsigned{t.wSecond}, unsigned{t.wMilliseconds});
-    return text;
+    std::string text;
+    AppendDigits(text, t.wYear, 4);
+    AppendDigits(text, t.wMonth, 2);
+    AppendDigits(text, t.wDay, 2);
+    text += 'T';
+    AppendDigits(text, t.wHour, 2);
+    AppendDigits(text, t.wMinute, 2);
+    AppendDigits(text, t.wSecond, 2);
+    text += '.';
+    AppendDigits(text, t.wMilliseconds, 3);
+    return text + 'Z';
 }
 
 // "2024-05-01 14:03:59", for people.
 std::string ReadableStamp(const SYSTEMTIME& t) {
-    char text[32];
-    snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", unsigned{t.wYear}, unsigned{t.wMonth},
-             unsigned{t.wDay}, unsigned{t.wHour}, unsigned{t.wMinute}, unsigned{t.wSecond});
+    std::string text;
+    AppendDigits(text, t.wYear, 4);
+    text += '-';
+    AppendDigits(text, t.wMonth, 2);
+    text += '-';
+    AppendDigits(text, t.wDay, 2);
+    text += ' ';
+    AppendDigits(text, t.wHour, 2);
+    text += ':';
+    AppendDigits(text, t.wMinute, 2);
+    text += ':';
+    AppendDigits(text, t.wSecond, 2);
     return text;
 }
 
@@ -173,10 +197,10 @@ std::string Win32JournalStore::Folder(uint32_t* error) {
     *error = 0;
     if (!folder_.empty())
         return folder_;
-    PWSTR base = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &base);
-    std::optional<std::string> folder = SUCCEEDED(result) && base ? AnsiFromWide(base) : std::nullopt;
-    CoTaskMemFree(base);
+    // The API's own buffer size: the known-folder call would need a GUID from libuuid, and ole32.
+    wchar_t base[MAX_PATH];
+    const HRESULT result = SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
+    std::optional<std::string> folder = SUCCEEDED(result) ? AnsiFromWide(base) : std::nullopt;
     if (!folder || folder->empty()) {
         *error = SUCCEEDED(result) ? ERROR_NO_UNICODE_TRANSLATION : HRESULT_CODE(result);
         return std::string();
@@ -235,11 +259,11 @@ std::vector<std::string> Win32JournalStore::List() {
     do {
         // Only names of the journals' own shape: anything else in the folder is not ours to remove.
         const std::optional<std::string> name = AnsiFromWide(data.cFileName);
+        // Kept in order as they come: a folder holds a few, and a listing's order is the file system's.
         if (name && IsJournalName(*name) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(*name);
+            names.insert(std::upper_bound(names.begin(), names.end(), *name, std::greater<>()), *name);
     } while (FindNextFileW(find, &data));
     FindClose(find);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a > b; });
     return names;
 }
 

@@ -11,7 +11,8 @@ a device node, a dangling link, a FIFO, a socket, a device node, names Windows f
 folders over 600 characters deep.
 
 One case runs a Run through the real undo journal store, reads the journal file it wrote from Linux,
-undoes the Run through the same store and finds the tree as it was.
+undoes the Run through the same store and finds the tree as it was; another ends a Run midway, as a
+kill would, and undoes what it got to.
 """
 
 import glob
@@ -433,17 +434,24 @@ def journal_names():
     return {os.path.join(folder, name) for folder in journal_folders() for name in os.listdir(folder)}
 
 
-def read_journal(path):
-    """The journal's lines as lists of fields, each line's check verified here, with zlib's CRC-32."""
+def journal_text(path):
+    """The journal's whole lines as lists of fields, each line's check verified here with zlib's
+    CRC-32, and the bytes that follow the last whole line."""
     with open(path, "rb") as f:
         data = f.read()
-    assert data.endswith(b"\n"), "the journal does not end in a whole line"
-    assert b"\0" not in data, "the journal keeps padding after its clean end"
+    end = data.rfind(b"\n") + 1
     lines = []
-    for line in data[:-1].split(b"\n"):
+    for line in data[:end].split(b"\n")[:-1]:
         content, _, check = line.rpartition(b"\t")
         tw.check_equal(check.decode("ascii"), "%08x" % zlib.crc32(content), "the check of %r" % line)
         lines.append(content.decode("utf-8").split("\t"))
+    return lines, data[end:]
+
+
+def read_journal(path):
+    """The lines of a journal that ended cleanly: nothing follows its last line."""
+    lines, rest = journal_text(path)
+    tw.check_equal(rest, b"", "what follows the journal's last line")
     return lines
 
 
@@ -515,6 +523,61 @@ def run_then_undo(boxes):
         tw.remove_tree(base)
 
 
+KILLED_FOLDERS = 20
+KILLED_FILES = 400  # in each folder: a Run of them takes seconds under Wine
+KILLED_AFTER_LINES = 300
+
+
+def killed_run_is_undone():
+    """A Run ended midway (TerminateProcess, as a kill) leaves its journal's lines in the file: each
+    entry it changed has its line, since a line reaches the file before its change. The undo puts back
+    exactly those, and says the journal ends early."""
+    base = tw.work_dir("killed")
+    try:
+        top = os.path.join(base, "top")
+        for folder in range(KILLED_FOLDERS):
+            os.makedirs(os.path.join(top, "d%02d" % folder))
+            for number in range(KILLED_FILES):
+                open(os.path.join(top, "d%02d" % folder, "f%03d.txt" % number), "w").close()
+        before = journal_names()
+
+        def new_journal():
+            new = journal_names() - before
+            if not new:
+                return None
+            path = new.pop()
+            with open(path, "rb") as f:
+                return path if f.read().count(b"\n") >= KILLED_AFTER_LINES else None
+
+        started = tw.start_program(tw.program("engine_runner.exe"), tw.wine_path(top),
+                                   HIDDEN_FOLDERS_SYSTEM_FILES.boxes, "0",
+                                   until_running=("a journal of %d lines" % KILLED_AFTER_LINES, new_journal))
+        started.end()
+        tw.wait_for("the Run to end", lambda: not started.running(), timeout=20)
+        journal = new_journal()
+        lines, rest = journal_text(journal)
+        assert rest and not rest.strip(b"\0"), "the Run ended before it was stopped: nothing after its lines"
+        journaled = {fields[2] for fields in lines[2:]}
+        changed = {tw.wine_path(os.path.join(folder, name))
+                   for folder, folders, files in os.walk(top) for name in [""] + folders + files
+                   if dos_bits(os.path.join(folder, name))}
+        changed = {path.rstrip("\\") for path in changed}
+        assert changed, "the Run changed nothing before it was stopped"
+        tw.check_equal(sorted(changed - journaled), [], "entries changed without a line in the journal")
+
+        events = run_engine(tw.wine_path(top), HIDDEN_FOLDERS_SYSTEM_FILES, "undo")
+        tw.check_equal(statuses_of(events)[-1], "  Undo: %d put back." % len(journaled), "the undo's end text")
+        assert "The journal ends early (line %d)" % (len(lines) + 1) in details_of(events)[0], details_of(events)
+        still = [path for folder, folders, files in os.walk(top) for path in
+                 (os.path.join(folder, name) for name in folders + files) if dos_bits(path)]
+        tw.check_equal(still, [], "entries left with an attribute after the undo")
+        lines_after, rest_after = journal_text(journal)
+        tw.check_equal((lines_after[:-1], lines_after[-1][0], rest_after), (lines, "undone", b""),
+                       "the journal after the undo: its sound lines, the mark, no padding")
+    finally:
+        tw.remove_tree(base)
+
+
 def fixture_holds_every_kind_of_entry():
     """Guards the fixture itself: the walk must meet the long chain, the links and the odd entries."""
     base = build_tree()
@@ -559,6 +622,7 @@ CASES = [
             SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
     tw.case("run_deep_in_the_long_chain", walk_case, "top/deep/" + CHAIN_LINK, False, HIDDEN_FOLDERS_SYSTEM_FILES),
     tw.case("run_then_undo_through_the_journal", run_then_undo, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
+    killed_run_is_undone,
     tw.case("just_this_one_on_the_folder", single_case, "top", 1, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES,
             ["", DONE]),
     tw.case("just_this_one_on_a_file", single_case, "top/Ωμέγα/日本.txt", 1, HIDDEN_FOLDERS_SYSTEM_FILES,
