@@ -104,9 +104,10 @@ bool TimeMapped(const std::wstring& journal, const std::vector<std::string>& lin
             viewEnd = viewStart + kWindow;
             mapping = CreateFileMappingW(file, nullptr, PAGE_READWRITE, static_cast<DWORD>(viewEnd >> 32),
                                          static_cast<DWORD>(viewEnd), nullptr);
-            view = mapping ? static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, static_cast<DWORD>(viewStart >> 32),
-                                                              static_cast<DWORD>(viewStart), kWindow))
-                           : nullptr;
+            view = mapping
+                       ? static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, static_cast<DWORD>(viewStart >> 32),
+                                                          static_cast<DWORD>(viewStart), kWindow))
+                       : nullptr;
             if (!view) {
                 ok = false;
                 break;
@@ -146,8 +147,8 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> lines;
     for (size_t i = 0; i < entries; ++i) {
         files.push_back(folder + L"\\entry" + std::to_wstring(i) + L".txt");
-        const HANDLE file = CreateFileW(files.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file =
+            CreateFileW(files.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             fprintf(stderr, "cannot make %ls: error %lu\n", files.back().c_str(), GetLastError());
             return 1;

@@ -108,8 +108,8 @@ class AttributeEngine::CommandRecord {
         journalName_ = name;
         engine_.journalsInUse_.push_back(name);
         engine_.PruneJournals();
-        return Check(writer_->Append(JournalHeaderLine() +
-                                     JournalCommandLine(*kind_, engine_.journals_.LocalTime(), typed_)));
+        return Check(
+            writer_->Append(JournalHeaderLine() + JournalCommandLine(*kind_, engine_.journals_.LocalTime(), typed_)));
     }
 
     bool Check(uint32_t error) {
@@ -234,6 +234,14 @@ bool AttributeEngine::NamesNothing(const std::string& pattern) {
     return !folder.empty() && !fs_.DirectoryExists(folder);
 }
 
+void AttributeEngine::StartCommand() {
+    window_.ShowStatus("");
+    window_.RepaintNow();
+    window_.SetBusyCursor();
+    StopRequested = false;
+    fs_.BeginCommand();
+}
+
 void AttributeEngine::Complete(const std::string& status) {
     const FailureRecord& record = *failures_;
     std::string details;
@@ -247,8 +255,8 @@ void AttributeEngine::Complete(const std::string& status) {
     if (const uint32_t error = command_ ? command_->JournalError() : 0) {
         if (!details.empty())
             details += "\n\n";
-        details += "Undo cannot take back all of this: its undo journal could not be written.\n" +
-                   fs_.ErrorMessage(error);
+        details +=
+            "Undo cannot take back all of this: its undo journal could not be written.\n" + fs_.ErrorMessage(error);
     }
     Finish(status, details);
 }
@@ -299,12 +307,8 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
             if (path.back() == '\\')
                 path += "*.*";
             sender.SetCaption(kCancelCaption);
-            window_.ShowStatus("");
-            window_.RepaintNow();
-            window_.SetBusyCursor();
-            StopRequested = false;
+            StartCommand();
             ComputePair();
-            fs_.BeginCommand();
             const uint32_t listed = Walk(path, true);
             sender.SetCaption(kRunCaption);
             if (IsNotFound(listed) && NamesNothing(path))
@@ -312,12 +316,8 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
             else
                 Complete(DoneStatus(failures_->Count()));
         } else {
-            window_.ShowStatus("");
-            window_.RepaintNow();
-            window_.SetBusyCursor();
-            StopRequested = false;
+            StartCommand();
             ComputePair();
-            fs_.BeginCommand();
             RunOne(typed);
         }
     }
@@ -339,11 +339,7 @@ void AttributeEngine::BtnUndoClick(CommandButton& sender) {
     {
         CommandRecord record(*this, std::nullopt, std::string());
         sender.SetCaption(kCancelCaption);
-        window_.ShowStatus("");
-        window_.RepaintNow();
-        window_.SetBusyCursor();
-        StopRequested = false;
-        fs_.BeginCommand();
+        StartCommand();
         Undo(sender);
     }
     RefreshUndoOffer();

@@ -20,13 +20,13 @@
 
 namespace tarvik {
 
-extern const char kCancelCaption[];       // "Cancel"
-extern const char kRunCaption[];          // "Run"
-extern const char kDoneStatus[];          // "  Attributes operation is done."
-extern const char kEmptyPathMessage[];    // "You must chose a directory first."
-extern const char kEmptyPathCaption[];    // "Information"
-extern const char kPathNotFoundStatus[];  // "  Path not found: ", followed by the path as typed
-extern const char kUndoCaption[];         // "Undo"
+extern const char kCancelCaption[];        // "Cancel"
+extern const char kRunCaption[];           // "Run"
+extern const char kDoneStatus[];           // "  Attributes operation is done."
+extern const char kEmptyPathMessage[];     // "You must chose a directory first."
+extern const char kEmptyPathCaption[];     // "Information"
+extern const char kPathNotFoundStatus[];   // "  Path not found: ", followed by the path as typed
+extern const char kUndoCaption[];          // "Undo"
 extern const char kNothingToUndoStatus[];  // "  Nothing to undo."
 
 // How many journals are kept: the newest, so that the last few commands can be undone one after the
@@ -58,11 +58,11 @@ std::string DoneStatus(size_t failures);
 
 // What an undo did, counted.
 struct UndoCounts {
-    size_t putBack = 0;        // as before the command now, `alreadyBack` of them without a change
+    size_t putBack = 0;  // as before the command now, `alreadyBack` of them without a change
     size_t alreadyBack = 0;
-    size_t changedSince = 0;   // changed again after the command: that change stays
-    size_t missing = 0;        // no longer there
-    size_t failed = 0;         // could not be put back
+    size_t changedSince = 0;  // changed again after the command: that change stays
+    size_t missing = 0;       // no longer there
+    size_t failed = 0;        // could not be put back
 };
 
 // The status line's end text of an undo; `stopped` when it was cancelled.
@@ -114,6 +114,9 @@ class AttributeEngine {
     void SetEntryAttributes(const std::string& path, std::optional<uint32_t> current, bool listed);
     // The pattern names no existing entry: its folder is missing, or its last component names none.
     bool NamesNothing(const std::string& pattern);
+    // The start of a command's work: an empty status line, the busy cursor, no stop left over, and the
+    // file system told.
+    void StartCommand();
     // The end of a command: its status text, the details of what failed (the record's), the idle cursor.
     void Complete(const std::string& status);
     void Finish(const std::string& status, const std::string& details);

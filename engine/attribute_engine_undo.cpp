@@ -24,8 +24,8 @@ std::string AttributeNames(uint32_t value) {
     static const struct {
         uint32_t bit;
         const char* name;
-    } kNames[] = {{kAttrReadOnly, "Read-only"}, {kAttrHidden, "Hidden"}, {kAttrSystem, "System"},
-                  {kAttrArchive, "Archive"}};
+    } kNames[] = {
+        {kAttrReadOnly, "Read-only"}, {kAttrHidden, "Hidden"}, {kAttrSystem, "System"}, {kAttrArchive, "Archive"}};
     std::string names;
     for (const auto& attribute : kNames) {
         if (value & attribute.bit)
@@ -108,12 +108,12 @@ class AttributeEngine::UndoRun {
         std::string text = "Undo of " + std::string(kind) + " of " + scan_.time + " on " + scan_.typed + ":\n";
         text += Count(counts_.putBack, "entry is", "entries are") + " as before it";
         if (counts_.alreadyBack != 0)
-            text += " (" + std::to_string(counts_.alreadyBack) + " of them " + (counts_.alreadyBack == 1 ? "was" : "were") +
-                    " so already)";
+            text += " (" + std::to_string(counts_.alreadyBack) + " of them " +
+                    (counts_.alreadyBack == 1 ? "was" : "were") + " so already)";
         text += ".";
         if (counts_.changedSince != 0)
-            text += "\n" + Count(counts_.changedSince, "entry was", "entries were") +
-                    " changed again since, and keep" + (counts_.changedSince == 1 ? "s" : "") + " that change.";
+            text += "\n" + Count(counts_.changedSince, "entry was", "entries were") + " changed again since, and keep" +
+                    (counts_.changedSince == 1 ? "s" : "") + " that change.";
         if (counts_.missing != 0)
             text += "\n" + Count(counts_.missing, "entry is", "entries are") + " no longer there.";
         if (counts_.failed != 0)
@@ -215,6 +215,13 @@ void AttributeEngine::Undo(CommandButton& sender) {
         Finish("  Undo: the journal is of a newer version.",
                "The undo journal " + name + " was written by a newer version of TarvikAttributes (format " +
                    std::to_string(scan.version) + "). This version does not read it, so nothing was changed.");
+        return;
+    }
+
+    // Another instance of the program may have undone it, or replaced it, since it was looked at.
+    if (scan.head == JournalScan::Head::kForeign || !scan.hasCommand || scan.undone) {
+        sender.SetCaption(kUndoCaption);
+        Finish(kNothingToUndoStatus, "");
         return;
     }
 

@@ -208,8 +208,7 @@ JournalLine ParseJournalLine(std::string_view line) {
     if (content.size() > 8 && content[8] == '\t' && HexValue(content[0]) >= 0) {
         std::array<std::string_view, 3> fields;
         if (SplitFields(content, &fields) && ParseHex(fields[0], &parsed.oldValue) &&
-            ParseHex(fields[1], &parsed.newValue) && !fields[2].empty() &&
-            UnescapeJournalText(fields[2], &parsed.path))
+            ParseHex(fields[1], &parsed.newValue) && !fields[2].empty() && UnescapeJournalText(fields[2], &parsed.path))
             parsed.kind = JournalLine::Kind::kEntry;
         return parsed;
     }

@@ -44,8 +44,8 @@ struct JournalScan {
     size_t entries = 0;
     bool undone = false;
     Rest rest = Rest::kNone;
-    size_t restLine = 0;      // the number of the first line not read, counting from 1
-    uint32_t readError = 0;   // a read that failed ends the sound part too
+    size_t restLine = 0;     // the number of the first line not read, counting from 1
+    uint32_t readError = 0;  // a read that failed ends the sound part too
 };
 
 // A forward pass. `headOnly`: stops after the command's line, for a quick look.

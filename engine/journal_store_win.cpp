@@ -234,7 +234,8 @@ std::unique_ptr<JournalStore::Writer> Win32JournalStore::Create(std::string* nam
     // Another instance of the program may take the same name first; the next one is tried then.
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = NextJournalName(stamp, newest);
-        const HANDLE file = OpenJournal(folder + "\\" + *name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
+        const HANDLE file =
+            OpenJournal(folder + "\\" + *name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
         if (file != INVALID_HANDLE_VALUE)
             return std::make_unique<MappedWriter>(file);
         *error = LastErrorOr(ERROR_CANNOT_MAKE);
@@ -295,8 +296,8 @@ uint32_t Win32JournalStore::ReplaceTail(const std::string& name, uint64_t length
     if (file == INVALID_HANDLE_VALUE)
         return LastErrorOr(ERROR_FILE_NOT_FOUND);
     DWORD written = 0;
-    if (!SetLength(file, length) ||
-        !WriteFile(file, tail.data(), static_cast<DWORD>(tail.size()), &written, nullptr) || written != tail.size())
+    if (!SetLength(file, length) || !WriteFile(file, tail.data(), static_cast<DWORD>(tail.size()), &written, nullptr) ||
+        written != tail.size())
         error = LastErrorOr(ERROR_WRITE_FAULT);
     CloseHandle(file);
     return error;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/attribute_engine.h"
 #include "engine/fake_file_system.h"
@@ -27,8 +28,8 @@ struct EngineRig {
 };
 
 // Adds one entry per line, in order: a line ending in "\" is a folder, any other a file; "|<hex>" after
-// the path gives its attributes (default: folders 0x10, files 0x20).
-void BuildTree(FakeFileSystem& fs, const std::string& lines);
+// the path gives its attributes (default: folders 0x10, files 0x20). Returns the paths added, in order.
+std::vector<std::string> BuildTree(FakeFileSystem& fs, const std::string& lines);
 
 // The events of an entry the walk handles: its status line, its attribute change, the repaint, the pump.
 EventLog Handled(const std::string& path, uint32_t value);

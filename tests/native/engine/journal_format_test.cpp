@@ -34,7 +34,8 @@ TEST(JournalFormat, TextsAreEscapedSoThatNoneBreaksALineOrAField) {
         {"a\tb\nc\rd", "a%09b%0Ac%0Dd"},
         {std::string("nul\0end", 7), "nul%00end"},
         {"\x1f\x7f", "%1F%7F"},
-        {"\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xe6\x97\xa5", "\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xe6\x97\xa5"},
+        {"\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xe6\x97\xa5",
+         "\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xe6\x97\xa5"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -59,51 +60,37 @@ TEST(JournalFormat, EachLineReadsBackAsWritten) {
     const std::string odd = "C:\\Odd\t%name\nhere";
     struct Case {
         std::string line;
-        JournalLine expected;
+        Kind kind;
+        int version;
+        JournalCommand command;
+        std::string time;
+        std::string path;
+        uint32_t oldValue;
+        uint32_t newValue;
     };
-    auto entry = [](uint32_t oldValue, uint32_t newValue, const std::string& path) {
-        JournalLine line;
-        line.kind = Kind::kEntry;
-        line.oldValue = oldValue;
-        line.newValue = newValue;
-        line.path = path;
-        return line;
-    };
-    auto command = [](JournalCommand kind, const std::string& time, const std::string& path) {
-        JournalLine line;
-        line.kind = Kind::kCommand;
-        line.command = kind;
-        line.time = time;
-        line.path = path;
-        return line;
-    };
-    JournalLine header;
-    header.kind = Kind::kHeader;
-    header.version = 1;
-    JournalLine undone;
-    undone.kind = Kind::kUndone;
-    undone.time = "2024-05-01 15:00:00";
+    const auto run = JournalCommand::kRun;
+    const auto one = JournalCommand::kJustThisOne;
     const Case cases[] = {
-        {JournalHeaderLine(), header},
-        {JournalCommandLine(JournalCommand::kRun, "2024-05-01 14:03:59", R"(C:\Data\)"),
-         command(JournalCommand::kRun, "2024-05-01 14:03:59", R"(C:\Data\)")},
-        {JournalCommandLine(JournalCommand::kJustThisOne, "t", odd), command(JournalCommand::kJustThisOne, "t", odd)},
-        {JournalEntryLine(0x20, 0xA1, R"(C:\Data\a.txt)"), entry(0x20, 0xA1, R"(C:\Data\a.txt)")},
-        {JournalEntryLine(0xFFFFFFFF, 0, odd), entry(0xFFFFFFFF, 0, odd)},
-        {JournalUndoneLine("2024-05-01 15:00:00"), undone},
+        {JournalHeaderLine(), Kind::kHeader, 1, run, "", "", 0, 0},
+        {JournalCommandLine(run, "2024-05-01 14:03:59", R"(C:\Data\)"), Kind::kCommand, 0, run, "2024-05-01 14:03:59",
+         R"(C:\Data\)", 0, 0},
+        {JournalCommandLine(one, "t", odd), Kind::kCommand, 0, one, "t", odd, 0, 0},
+        {JournalEntryLine(0x20, 0xA1, R"(C:\Data\a.txt)"), Kind::kEntry, 0, run, "", R"(C:\Data\a.txt)", 0x20, 0xA1},
+        {JournalEntryLine(0xFFFFFFFF, 0, odd), Kind::kEntry, 0, run, "", odd, 0xFFFFFFFF, 0},
+        {JournalUndoneLine("2024-05-01 15:00:00"), Kind::kUndone, 0, run, "2024-05-01 15:00:00", "", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ASSERT_EQ(c.line.back(), '\n');
         EXPECT_EQ(c.line.find('\n'), c.line.size() - 1) << "one line only";
         const JournalLine parsed = ParseJournalLine(WithoutEnd(c.line));
-        EXPECT_EQ(parsed.kind, c.expected.kind);
-        EXPECT_EQ(parsed.version, c.expected.version);
-        EXPECT_EQ(parsed.command, c.expected.command);
-        EXPECT_EQ(parsed.time, c.expected.time);
-        EXPECT_EQ(parsed.path, c.expected.path);
-        EXPECT_EQ(parsed.oldValue, c.expected.oldValue);
-        EXPECT_EQ(parsed.newValue, c.expected.newValue);
+        EXPECT_EQ(parsed.kind, c.kind);
+        EXPECT_EQ(parsed.version, c.version);
+        EXPECT_EQ(parsed.command, c.command);
+        EXPECT_EQ(parsed.time, c.time);
+        EXPECT_EQ(parsed.path, c.path);
+        EXPECT_EQ(parsed.oldValue, c.oldValue);
+        EXPECT_EQ(parsed.newValue, c.newValue);
     }
 }
 
@@ -111,7 +98,8 @@ TEST(JournalFormat, LinesAreThePlainTextAPersonReads) {
     const auto check = [](const std::string& content) { return Crc32(content); };
     char crc[9];
     snprintf(crc, sizeof crc, "%08x", check("00000020\t000000a1\tC:\\Data\\a.txt"));
-    EXPECT_EQ(JournalEntryLine(0x20, 0xA1, R"(C:\Data\a.txt)"), "00000020\t000000a1\tC:\\Data\\a.txt\t" + std::string(crc) + "\n");
+    EXPECT_EQ(JournalEntryLine(0x20, 0xA1, R"(C:\Data\a.txt)"),
+              "00000020\t000000a1\tC:\\Data\\a.txt\t" + std::string(crc) + "\n");
     snprintf(crc, sizeof crc, "%08x", check("TarvikAttributes undo journal 1"));
     EXPECT_EQ(JournalHeaderLine(), "TarvikAttributes undo journal 1\t" + std::string(crc) + "\n");
     snprintf(crc, sizeof crc, "%08x", check("run\t2024-05-01 14:03:59\tC:\\Data"));
@@ -182,10 +170,14 @@ TEST(JournalFormat, JournalNamesHaveOneShape) {
         bool journal;
     };
     const Case cases[] = {
-        {"20240501T120359.123Z-00.txt", true},  {"20240501T120359.123Z-99.txt", true},
-        {"20240501T120359.123Z-00.TXT", false}, {"20240501T120359.123Z-0.txt", false},
-        {"20240501 120359.123Z-00.txt", false}, {"2024050aT120359.123Z-00.txt", false},
-        {"notes.txt", false},                   {"", false},
+        {"20240501T120359.123Z-00.txt", true},
+        {"20240501T120359.123Z-99.txt", true},
+        {"20240501T120359.123Z-00.TXT", false},
+        {"20240501T120359.123Z-0.txt", false},
+        {"20240501 120359.123Z-00.txt", false},
+        {"2024050aT120359.123Z-00.txt", false},
+        {"notes.txt", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsJournalName(c.name), c.journal) << c.name;

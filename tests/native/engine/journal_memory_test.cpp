@@ -121,7 +121,9 @@ class NumberedFiles : public FileSystem {
     }
     std::string ErrorMessage(uint32_t error) override { return "Error " + std::to_string(error); }
 
-    size_t CountOf(uint32_t value) const { return static_cast<size_t>(std::count(values_.begin(), values_.end(), value)); }
+    size_t CountOf(uint32_t value) const {
+        return static_cast<size_t>(std::count(values_.begin(), values_.end(), value));
+    }
 
   private:
     static size_t Index(const std::string& path) {
@@ -166,7 +168,8 @@ class QuietButton : public CommandButton {
 };
 
 TEST(JournalMemory, AnUndoOfAVeryLongJournalTakesTheSameFewBytesOfHeap) {
-    const std::string head = JournalHeaderLine() + JournalCommandLine(JournalCommand::kRun, "2024-05-01 14:03:59", "C:\\Big");
+    const std::string head =
+        JournalHeaderLine() + JournalCommandLine(JournalCommand::kRun, "2024-05-01 14:03:59", "C:\\Big");
     const size_t lineSize = JournalEntryLine(kOld, kNew, EntryPath(0)).size();
     const uint64_t size = head.size() + uint64_t{kEntries} * lineSize;
     ASSERT_GT(size, 10u * 1024 * 1024);

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,9 +45,9 @@ struct Change {
 
 // What a Run of C:\Data changes in kTree, in walk order.
 const std::vector<Change> kTreeChanges = {
-    {R"(C:\Data)", 0x10, 0x13},         {R"(C:\Data\a.txt)", 0x21, 0xA4},
+    {R"(C:\Data)", 0x10, 0x13},           {R"(C:\Data\a.txt)", 0x21, 0xA4},
     {R"(C:\Data\plain.txt)", 0x80, 0xA4}, {R"(C:\Data\sub\b.txt)", 0x2027, 0x2024},
-    {R"(C:\Data\sub\deep)", 0x16, 0x13}, {R"(C:\Data\sub\deep\c.txt)", 0x06, 0xA4},
+    {R"(C:\Data\sub\deep)", 0x16, 0x13},  {R"(C:\Data\sub\deep\c.txt)", 0x06, 0xA4},
 };
 
 // The value an undo hands the file system for an entry: its old box attributes in the shape of a pair.
@@ -58,31 +57,14 @@ uint32_t Restored(const Change& change) {
 
 struct UndoRig : EngineRig {
     UndoRig() {
-        BuildTree(fs, kTree);
+        for (const std::string& path : BuildTree(fs, kTree))
+            before[path] = *fs.AttributesOf(path);
         window.boxes.readOnlyD = window.boxes.hiddenD = true;
         window.boxes.archiveF = window.boxes.sysFileF = true;
         window.path = R"(C:\Data)";
         journals.time = kTime;
-        for (const std::string& path : AllPaths())
-            before[path] = *fs.AttributesOf(path);
     }
     ~UndoRig() { EXPECT_EQ(fs.OpenListings(), 0); }
-
-    static std::vector<std::string> AllPaths() {
-        std::vector<std::string> paths;
-        std::istringstream in(kTree);
-        std::string line;
-        while (std::getline(in, line)) {
-            const size_t begin = line.find_first_not_of(' ');
-            if (begin == std::string::npos)
-                continue;
-            std::string path = line.substr(begin, line.find('|') - begin);
-            if (path.back() == '\\')
-                path.pop_back();
-            paths.push_back(path);
-        }
-        return paths;
-    }
 
     // The box attributes and the folder bit of every entry that differs from `expected`.
     std::vector<std::string> Differences(const std::map<std::string, uint32_t>& expected) {
@@ -170,7 +152,8 @@ TEST(Journal, EachLineReachesTheJournalBeforeItsChange) {
         if (event.rfind("journal:", 0) == 0 || event.rfind("set:", 0) == 0)
             writes.push_back(event);
     }
-    EventLog expected = {"journal:" + JournalHeaderLine() + JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)")};
+    EventLog expected = {"journal:" + JournalHeaderLine() +
+                         JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)")};
     for (const Change& change : kTreeChanges) {
         expected.push_back("journal:" + JournalEntryLine(change.oldValue, change.newValue, change.path));
         const uint32_t value = (change.oldValue & kAttrDirectory) ? kDir : kFile;
@@ -197,9 +180,8 @@ TEST(Journal, ACommandThatChangesNothingWritesNone) {
          false, 3},
         {"just this one on an entry with its value", [](UndoRig&) {}, R"(C:\Data\same.txt)", true, 1},
         {"nothing there", [](UndoRig&) {}, R"(C:\Nope)", false, 0},
-        {"the entry cannot be read",
-         [](UndoRig& rig) { rig.fs.RefuseRead(R"(C:\Data\a.txt)", kErrorAccessDenied); }, R"(C:\Data\a.txt)", true,
-         0},
+        {"the entry cannot be read", [](UndoRig& rig) { rig.fs.RefuseRead(R"(C:\Data\a.txt)", kErrorAccessDenied); },
+         R"(C:\Data\a.txt)", true, 0},
         {"the only change is to an attribute the file system drops",
          [](UndoRig& rig) {
              rig.fs.keptOnFolders = kAttrHidden | kAttrSystem;
@@ -246,8 +228,8 @@ TEST(Undo, PutsBackAWholeRunBackwards) {
     // A second undo finds nothing left to do.
     const size_t again = rig.window.log.size();
     rig.Undo();
-    EXPECT_EQ(rig.EventsFrom(again), Join(UndoStart(), "BtnUndo:caption:Undo", "status:  Nothing to undo.", "repaint",
-                                          "cursor:idle"));
+    EXPECT_EQ(rig.EventsFrom(again),
+              Join(UndoStart(), "BtnUndo:caption:Undo", "status:  Nothing to undo.", "repaint", "cursor:idle"));
 }
 
 TEST(Undo, LeavesWhatChangedSinceAndSaysWhatItCouldNotPutBack) {
@@ -255,7 +237,7 @@ TEST(Undo, LeavesWhatChangedSinceAndSaysWhatItCouldNotPutBack) {
         const char* name;
         std::function<void(UndoRig&)> afterRun;
         std::string status;
-        std::vector<std::string> details;  // lines after the first
+        std::vector<std::string> details;      // lines after the first
         std::map<std::string, uint32_t> left;  // entries not as before, and their value now (or kGone)
     };
     const std::string a = R"(C:\Data\a.txt)";
@@ -265,8 +247,8 @@ TEST(Undo, LeavesWhatChangedSinceAndSaysWhatItCouldNotPutBack) {
         {"an attribute changed since",
          [&](UndoRig& rig) { rig.fs.SetAttributes(a, 0x26, std::nullopt); },
          "  Undo: 5 put back, 1 changed since.",
-         {"5 entries are as before it.", "1 entry was changed again since, and keeps that change.", "",
-          a, "Changed since: now Hidden, System, Archive; the command gave it System, Archive."},
+         {"5 entries are as before it.", "1 entry was changed again since, and keeps that change.", "", a,
+          "Changed since: now Hidden, System, Archive; the command gave it System, Archive."},
          {{a, 0x26}}},
         {"changed since, back to its old value by hand",
          [&](UndoRig& rig) { rig.fs.SetAttributes(a, 0x21, std::nullopt); },
@@ -362,8 +344,8 @@ TEST(Undo, AJournalCutAnywherePutsBackExactlyItsWholeLines) {
             for (size_t i = whole; i < kTreeChanges.size(); ++i)
                 expected[kTreeChanges[i].path] = kTreeChanges[i].newValue;
             EXPECT_EQ(rig.Differences(expected), std::vector<std::string>());
-            std::vector<FakeFileSystem::SetCall> undoSets(rig.fs.SetCalls().begin() + static_cast<std::ptrdiff_t>(setsBefore),
-                                                          rig.fs.SetCalls().end());
+            std::vector<FakeFileSystem::SetCall> undoSets(
+                rig.fs.SetCalls().begin() + static_cast<std::ptrdiff_t>(setsBefore), rig.fs.SetCalls().end());
             std::vector<FakeFileSystem::SetCall> expectedSets;
             for (size_t i = whole; i-- > 0;)
                 expectedSets.push_back({kTreeChanges[i].path, Restored(kTreeChanges[i])});
@@ -457,8 +439,9 @@ TEST(Undo, ALaterVersionsJournalIsOfferedButNotRead) {
     rig.Undo();
 
     EXPECT_EQ(rig.EndStatus(), "  Undo: the journal is of a newer version.");
-    EXPECT_EQ(rig.EndDetails(), "The undo journal j0002 was written by a newer version of TarvikAttributes (format 2). "
-                                "This version does not read it, so nothing was changed.");
+    EXPECT_EQ(rig.EndDetails(),
+              "The undo journal j0002 was written by a newer version of TarvikAttributes (format 2). "
+              "This version does not read it, so nothing was changed.");
     EXPECT_EQ(rig.fs.SetCalls().size(), sets);
     EXPECT_EQ(rig.journals.Content("j0002"), newer);
     EXPECT_EQ(rig.Offer(), UndoOffer()) << "still there: this version cannot undo it";
@@ -543,8 +526,8 @@ TEST(Undo, EachCommandNestedInARunHasAJournalOfItsOwn) {
 
     EXPECT_EQ(rig.journals.List(), std::vector<std::string>({"j0002", "j0001"}));
     EXPECT_EQ(rig.journals.Content("j0001"), Journal(JournalCommand::kRun, R"(C:\Data)", kTreeChanges));
-    EXPECT_EQ(rig.journals.Content("j0002"), Journal(JournalCommand::kJustThisOne, R"(C:\Other.txt)",
-                                                     {{R"(C:\Other.txt)", 0x01, 0xA4}}));
+    EXPECT_EQ(rig.journals.Content("j0002"),
+              Journal(JournalCommand::kJustThisOne, R"(C:\Other.txt)", {{R"(C:\Other.txt)", 0x01, 0xA4}}));
 
     rig.Undo();  // the nested one, which is newer
     EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Other.txt)"), kAttrNormal | kAttrReadOnly);
@@ -579,8 +562,9 @@ TEST(Undo, ACancelledUndoCanBeRunAgainToItsEnd) {
     rig.Undo();
 
     EXPECT_EQ(rig.EndStatus(), "  Undo: 6 put back.");
-    EXPECT_EQ(rig.EndDetails(),
-              "Undo of the Run of 2024-05-01 14:03:59 on C:\\Data:\n6 entries are as before it (2 of them were so already).");
+    EXPECT_EQ(
+        rig.EndDetails(),
+        "Undo of the Run of 2024-05-01 14:03:59 on C:\\Data:\n6 entries are as before it (2 of them were so already).");
     EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
     EXPECT_EQ(rig.Offer(), std::nullopt);
 }
@@ -612,8 +596,12 @@ TEST(Undo, AnAttributeTheFileSystemDropsIsNoChange) {
     };
     const uint32_t wine = kAttrHidden | kAttrSystem;
     const Case cases[] = {
-        {"Windows: Archive on folders", kBoxAttributes, true, false,
-         {{R"(C:\W)", 0x10, 0x30}, {R"(C:\W\in)", 0x12, 0x30}}, "  Undo: 2 put back."},
+        {"Windows: Archive on folders",
+         kBoxAttributes,
+         true,
+         false,
+         {{R"(C:\W)", 0x10, 0x30}, {R"(C:\W\in)", 0x12, 0x30}},
+         "  Undo: 2 put back."},
         {"Wine: Archive on folders", wine, true, false, {{R"(C:\W\in)", 0x12, 0x30}}, "  Undo: 1 put back."},
         {"Wine: Archive and Hidden on folders", wine, true, true, {{R"(C:\W)", 0x10, 0x32}}, "  Undo: 1 put back."},
     };
@@ -642,7 +630,7 @@ TEST(Undo, AnAttributeTheFileSystemDropsIsNoChange) {
 TEST(Undo, OnlyTheNewestFewJournalsAreKeptButNoneInUse) {
     struct Case {
         const char* name;
-        size_t before;          // journals there before the run
+        size_t before;  // journals there before the run
         std::set<std::string> busy;
         std::vector<std::string> removed;
     };
@@ -667,39 +655,39 @@ TEST(Undo, OnlyTheNewestFewJournalsAreKeptButNoneInUse) {
     }
 }
 
-TEST(Undo, AJournalBeingWrittenOrUndoneIsNeverPruned) {
-    UndoRig rig;
-    // Six commands nested in the Run, each with a journal of its own: the Run's is the oldest.
-    rig.window.onPump = [&](int pump) {
+// In the next command's first pump, six "just this one" on C:\Other.txt, each changing it with
+// `box` turned on and off, so that each writes a journal of its own.
+void NestSixCommands(UndoRig& rig, bool AttributeBoxes::*box) {
+    rig.window.pumps = 0;
+    rig.window.onPump = [&rig, box](int pump) {
         if (pump != 1)
             return;
+        const std::string path = rig.window.path;
         for (int i = 0; i < 6; ++i) {
             rig.window.path = R"(C:\Other.txt)";
-            rig.window.boxes.hiddenF = i % 2 == 0;
+            rig.window.boxes.*box = i % 2 == 0;
             rig.engine.BtnRunClick(rig.one);
         }
-        rig.window.path = R"(C:\Data)";
-        rig.window.boxes.hiddenF = false;
+        rig.window.path = path;
+        rig.window.boxes.*box = false;
     };
+}
+
+TEST(Undo, AJournalBeingWrittenOrUndoneIsNeverPruned) {
+    UndoRig rig;
+    // The Run's journal is the oldest of seven when the last nested one is made.
+    NestSixCommands(rig, &AttributeBoxes::hiddenF);
     rig.engine.BtnRunClick(rig.run);
     EXPECT_TRUE(rig.journals.Has("j0001"));
     EXPECT_EQ(rig.journals.Content("j0001"), Journal(JournalCommand::kRun, R"(C:\Data)", kTreeChanges));
 
     // The five nested ones left undone first, then the Run, while six new commands are made in its pump.
+    rig.window.onPump = nullptr;
     for (int i = 0; i < 5; ++i)
         rig.Undo();
     ASSERT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime}));
     const std::string undone = rig.journals.List().back();
-    rig.window.pumps = 0;
-    rig.window.onPump = [&](int pump) {
-        if (pump != 1)
-            return;
-        for (int i = 0; i < 6; ++i) {
-            rig.window.path = R"(C:\Other.txt)";
-            rig.window.boxes.readOnlyF = i % 2 == 0;
-            rig.engine.BtnRunClick(rig.one);
-        }
-    };
+    NestSixCommands(rig, &AttributeBoxes::readOnlyF);
     rig.Undo();
     EXPECT_EQ(rig.journals.Creates(), 13u);
     EXPECT_TRUE(rig.journals.Has(undone));
@@ -731,8 +719,8 @@ TEST(Undo, ACommandWhoseJournalCannotBeWrittenStillRunsAndSaysSo) {
 
         rig.journals.failAppendsFrom = 0;
         rig.Undo();
-        EXPECT_EQ(rig.EndStatus(), c.journaled == 0 ? "  Nothing to undo."
-                                                    : "  Undo: " + std::to_string(c.journaled) + " put back.");
+        EXPECT_EQ(rig.EndStatus(),
+                  c.journaled == 0 ? "  Nothing to undo." : "  Undo: " + std::to_string(c.journaled) + " put back.");
     }
 }
 
