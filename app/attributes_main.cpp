@@ -36,7 +36,7 @@ class TfrmAttributesMain::RunButton : public CommandButton {
     FlatButton& button_;
 };
 
-TfrmAttributesMain::TfrmAttributesMain() : engine_(fileSystem_, *this), keyboard_(*this) {}
+TfrmAttributesMain::TfrmAttributesMain() : engine_(fileSystem_, *this, journals_), keyboard_(*this) {}
 
 TfrmAttributesMain::~TfrmAttributesMain() = default;
 
@@ -264,6 +264,10 @@ void TfrmAttributesMain::ShowStatus(const std::string& text) {
 
 void TfrmAttributesMain::ShowStatusDetails(const std::string& details) {
     StatusBar1.SetDetails(details);
+}
+
+void TfrmAttributesMain::OfferUndo(const std::optional<UndoOffer>& /*offer*/) {
+    // The Undo button that shows the offer comes next.
 }
 
 void TfrmAttributesMain::RepaintNow() {

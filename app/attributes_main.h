@@ -11,6 +11,7 @@
 #include "app/stored_settings.h"
 #include "engine/attribute_engine.h"
 #include "engine/file_system_win.h"
+#include "engine/journal_store_win.h"
 #include "look/flat_button.h"
 #include "look/flat_check_box.h"
 #include "look/flat_edit.h"
@@ -69,6 +70,7 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void SetIdleCursor() override;
     void ResetRunCaption() override;
     void ShowStatusDetails(const std::string& details) override;
+    void OfferUndo(const std::optional<UndoOffer>& offer) override;
 
     // SettingsWindow
     std::string Selection() const override;
@@ -98,6 +100,7 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     StatusLine StatusBar1;
 
     Win32FileSystem fileSystem_;
+    Win32JournalStore journals_;
     AttributeEngine engine_;
     FormKeyboard keyboard_;
     std::vector<FlatCheckBox*> boxes_;  // the eight attribute boxes

@@ -1,5 +1,9 @@
 #include "engine/attribute_engine.h"
 
+#include <algorithm>
+
+#include "engine/journal_format.h"
+
 namespace tarvik {
 
 const char kCancelCaption[] = "Cancel";
@@ -8,6 +12,8 @@ const char kDoneStatus[] = "  Attributes operation is done.";
 const char kEmptyPathMessage[] = "You must chose a directory first.";
 const char kEmptyPathCaption[] = "Information";
 const char kPathNotFoundStatus[] = "  Path not found: ";
+const char kUndoCaption[] = "Undo";
+const char kNothingToUndoStatus[] = "  Nothing to undo.";
 
 namespace {
 const char kStatusIndent[] = "  ";
@@ -48,21 +54,83 @@ std::string DoneStatus(size_t failures) {
     return "  Done: " + EntriesCouldNotBeChanged(failures) + ".";
 }
 
-// Each command counts its own failures; a command nested in a walk's pump must neither add to the
-// walk's count nor reset it.
+// Each command counts its own failures and writes its own journal; a command nested in a walk's pump
+// must neither add to the walk's count or journal nor reset them. The journal is made at the first
+// change, so that a command that changes nothing leaves none.
 class AttributeEngine::CommandRecord {
   public:
-    explicit CommandRecord(AttributeEngine& engine) : engine_(engine), outer_(engine.failures_) {
+    // `kind`: what the journal calls the command; an undo, which has none, writes no journal.
+    CommandRecord(AttributeEngine& engine, std::optional<JournalCommand> kind, std::string typed)
+        : engine_(engine),
+          outer_(engine.failures_),
+          outerCommand_(engine.command_),
+          kind_(kind),
+          typed_(std::move(typed)) {
         engine_.failures_ = &record_;
+        engine_.command_ = this;
+        if (!outerCommand_)
+            engine_.window_.OfferUndo(std::nullopt);
     }
-    ~CommandRecord() { engine_.failures_ = outer_; }
+    ~CommandRecord() {
+        writer_.reset();  // ends the journal cleanly
+        if (!journalName_.empty()) {
+            auto& inUse = engine_.journalsInUse_;
+            inUse.erase(std::find(inUse.begin(), inUse.end(), journalName_));
+        }
+        engine_.failures_ = outer_;
+        engine_.command_ = outerCommand_;
+    }
     CommandRecord(const CommandRecord&) = delete;
     CommandRecord& operator=(const CommandRecord&) = delete;
 
+    // Writes one entry's change, the journal's first lines before the first.
+    void Record(const std::string& path, uint32_t current, uint32_t value) {
+        if (!kind_ || journalFailed_)
+            return;
+        if (!writer_ && !StartJournal())
+            return;
+        Check(writer_->Append(JournalEntryLine(current, value, path)));
+    }
+
+    // The system's error code where the journal could not be written (from there on), else 0.
+    uint32_t JournalError() const { return journalError_; }
+
   private:
+    bool StartJournal() {
+        uint32_t error = 0;
+        std::string name;
+        writer_ = engine_.journals_.Create(&name, &error);
+        if (!writer_) {
+            journalFailed_ = true;
+            journalError_ = error;
+            return false;
+        }
+        journalName_ = name;
+        engine_.journalsInUse_.push_back(name);
+        engine_.PruneJournals();
+        return Check(
+            writer_->Append(JournalHeaderLine() + JournalCommandLine(*kind_, engine_.journals_.LocalTime(), typed_)));
+    }
+
+    bool Check(uint32_t error) {
+        if (error == 0)
+            return true;
+        // What is written stays sound and can be undone; what follows is not written at all.
+        journalFailed_ = true;
+        journalError_ = error;
+        return false;
+    }
+
     AttributeEngine& engine_;
     FailureRecord* outer_;
+    CommandRecord* outerCommand_;
     FailureRecord record_;
+    std::optional<JournalCommand> kind_;
+    std::string typed_;
+    std::unique_ptr<JournalStore::Writer> writer_;
+    std::string journalName_;
+    bool journalFailed_ = false;
+    uint32_t journalError_ = 0;
 };
 
 void AttributeEngine::ComputePair() {
@@ -73,9 +141,12 @@ void AttributeEngine::ComputePair() {
 
 void AttributeEngine::SetEntryAttributes(const std::string& path, std::optional<uint32_t> current, bool listed) {
     // One attribute read answers both "file exists" and "directory exists".
-    const uint32_t error = current
-                               ? fs_.SetAttributes(path, (*current & kAttrDirectory) == 0 ? FileAttr : DirAttr, current)
-                               : fs_.LastError();
+    uint32_t error = fs_.LastError();
+    if (current) {
+        const uint32_t value = (*current & kAttrDirectory) == 0 ? FileAttr : DirAttr;
+        RecordChange(path, *current, value);
+        error = fs_.SetAttributes(path, value, current);
+    }
     if (error == 0)
         return;
     // An entry that is gone by the time it is changed has nothing left to change. A listed name that
@@ -84,6 +155,28 @@ void AttributeEngine::SetEntryAttributes(const std::string& path, std::optional<
     const bool unreachableName = listed && (path.back() == '.' || path.back() == ' ');
     if (!IsNotFound(error) || unreachableName)
         failures_->Add(path, error);
+}
+
+void AttributeEngine::RecordChange(const std::string& path, uint32_t current, uint32_t value) {
+    if (!command_)
+        return;
+    // What reaches the system; an attribute the file system would not keep is no change.
+    const uint32_t given = MergeAttributes(value, &current);
+    if (((given ^ current) & fs_.KeptAttributes((current & kAttrDirectory) != 0)) == 0)
+        return;
+    command_->Record(path, current, given);
+}
+
+bool AttributeEngine::JournalInUse(const std::string& name) const {
+    return std::find(journalsInUse_.begin(), journalsInUse_.end(), name) != journalsInUse_.end();
+}
+
+void AttributeEngine::PruneJournals() {
+    const std::vector<std::string> names = journals_.List();
+    for (size_t i = kJournalsKept; i < names.size(); ++i) {
+        if (!JournalInUse(names[i]))
+            journals_.Remove(names[i]);
+    }
 }
 
 void AttributeEngine::SetTreeAttributes(const std::string& pattern) {
@@ -141,17 +234,37 @@ bool AttributeEngine::NamesNothing(const std::string& pattern) {
     return !folder.empty() && !fs_.DirectoryExists(folder);
 }
 
+void AttributeEngine::StartCommand() {
+    window_.ShowStatus("");
+    window_.RepaintNow();
+    window_.SetBusyCursor();
+    StopRequested = false;
+    fs_.BeginCommand();
+}
+
 void AttributeEngine::Complete(const std::string& status) {
-    window_.ShowStatus(status);
     const FailureRecord& record = *failures_;
+    std::string details;
     if (record.Count() != 0) {
-        std::string details = EntriesCouldNotBeChanged(record.Count()) + ":";
+        details = EntriesCouldNotBeChanged(record.Count()) + ":";
         for (const FailureRecord::Failure& failure : record.Kept())
             details += "\n\n" + failure.path + "\n" + fs_.ErrorMessage(failure.error);
         if (record.Count() > record.Kept().size())
             details += "\n\n... and " + std::to_string(record.Count() - record.Kept().size()) + " more.";
-        window_.ShowStatusDetails(details);
     }
+    if (const uint32_t error = command_ ? command_->JournalError() : 0) {
+        if (!details.empty())
+            details += "\n\n";
+        details +=
+            "Undo cannot take back all of this: its undo journal could not be written.\n" + fs_.ErrorMessage(error);
+    }
+    Finish(status, details);
+}
+
+void AttributeEngine::Finish(const std::string& status, const std::string& details) {
+    window_.ShowStatus(status);
+    if (!details.empty())
+        window_.ShowStatusDetails(details);
     window_.RepaintNow();
     window_.SetIdleCursor();
     StopRequested = false;
@@ -179,40 +292,57 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
         window_.FocusPathField();
         return;
     }
-    CommandRecord record(*this);
-    if (sender.Tag() == 0) {
-        std::string path = typed;
-        if (path.back() == '\\')
-            path += "*.*";
-        if (sender.Caption() == kCancelCaption) {
-            StopRequested = true;
-            sender.SetCaption(kRunCaption);
-            return;
-        }
-        sender.SetCaption(kCancelCaption);
-        window_.ShowStatus("");
-        window_.RepaintNow();
-        window_.SetBusyCursor();
-        StopRequested = false;
-        ComputePair();
-        fs_.BeginCommand();
-        const uint32_t listed = Walk(path, true);
+    const bool recursive = sender.Tag() == 0;
+    if (recursive && sender.Caption() == kCancelCaption) {
+        StopRequested = true;
         sender.SetCaption(kRunCaption);
-        if (IsNotFound(listed) && NamesNothing(path))
-            Complete(kPathNotFoundStatus + typed);
-        else
-            Complete(DoneStatus(failures_->Count()));
-    } else {
-        if (typed.back() == '\\')
-            return;
-        window_.ShowStatus("");
-        window_.RepaintNow();
-        window_.SetBusyCursor();
-        StopRequested = false;
-        ComputePair();
-        fs_.BeginCommand();
-        RunOne(typed);
+        return;
     }
+    if (!recursive && typed.back() == '\\')
+        return;
+    {
+        CommandRecord record(*this, recursive ? JournalCommand::kRun : JournalCommand::kJustThisOne, typed);
+        if (recursive) {
+            std::string path = typed;
+            if (path.back() == '\\')
+                path += "*.*";
+            sender.SetCaption(kCancelCaption);
+            StartCommand();
+            ComputePair();
+            const uint32_t listed = Walk(path, true);
+            sender.SetCaption(kRunCaption);
+            if (IsNotFound(listed) && NamesNothing(path))
+                Complete(kPathNotFoundStatus + typed);
+            else
+                Complete(DoneStatus(failures_->Count()));
+        } else {
+            StartCommand();
+            ComputePair();
+            RunOne(typed);
+        }
+    }
+    if (!command_)
+        RefreshUndoOffer();
+}
+
+void AttributeEngine::BtnUndoClick(CommandButton& sender) {
+    window_.PlayClickSound();
+    if (sender.Caption() == kCancelCaption) {
+        StopRequested = true;
+        sender.SetCaption(kUndoCaption);
+        return;
+    }
+    // The offer is withdrawn while a command runs: an undo in the middle of one would take back what
+    // the command has not finished.
+    if (command_)
+        return;
+    {
+        CommandRecord record(*this, std::nullopt, std::string());
+        sender.SetCaption(kCancelCaption);
+        StartCommand();
+        Undo(sender);
+    }
+    RefreshUndoOffer();
 }
 
 }  // namespace tarvik

@@ -5,22 +5,33 @@
 // BtnRunClick can run again nested inside a walk that an earlier call started: a click on the button
 // now captioned "Cancel" sets StopRequested, "just this one" recomputes the pair, another Run starts a
 // second walk inside the first. The fields are therefore read afresh at each use.
+//
+// Every Run and "just this one" writes what it changes to a journal of its own before it changes it,
+// and Undo puts the last command's changes back from that journal (attribute_engine_undo.cpp).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/file_system.h"
+#include "engine/journal_store.h"
 #include "engine/window_ops.h"
 
 namespace tarvik {
 
-extern const char kCancelCaption[];       // "Cancel"
-extern const char kRunCaption[];          // "Run"
-extern const char kDoneStatus[];          // "  Attributes operation is done."
-extern const char kEmptyPathMessage[];    // "You must chose a directory first."
-extern const char kEmptyPathCaption[];    // "Information"
-extern const char kPathNotFoundStatus[];  // "  Path not found: ", followed by the path as typed
+extern const char kCancelCaption[];        // "Cancel"
+extern const char kRunCaption[];           // "Run"
+extern const char kDoneStatus[];           // "  Attributes operation is done."
+extern const char kEmptyPathMessage[];     // "You must chose a directory first."
+extern const char kEmptyPathCaption[];     // "Information"
+extern const char kPathNotFoundStatus[];   // "  Path not found: ", followed by the path as typed
+extern const char kUndoCaption[];          // "Undo"
+extern const char kNothingToUndoStatus[];  // "  Nothing to undo."
+
+// How many journals are kept: the newest, so that the last few commands can be undone one after the
+// other, or read by hand.
+constexpr size_t kJournalsKept = 5;
 
 // What a command could not do: every entry whose change failed and every folder that could not be
 // listed, counted; the first few kept with the system's error code, so that the cost per entry stays
@@ -45,13 +56,36 @@ class FailureRecord {
 // The status line's end text of a Run: the plain done text when nothing failed.
 std::string DoneStatus(size_t failures);
 
+// What an undo did, counted.
+struct UndoCounts {
+    size_t putBack = 0;  // as before the command now, `alreadyBack` of them without a change
+    size_t alreadyBack = 0;
+    size_t changedSince = 0;  // changed again after the command: that change stays
+    size_t missing = 0;       // no longer there
+    size_t failed = 0;        // could not be put back
+};
+
+// The status line's end text of an undo; `stopped` when it was cancelled.
+std::string UndoStatus(const UndoCounts& counts, bool stopped);
+
 class AttributeEngine {
   public:
-    AttributeEngine(FileSystem& fileSystem, CommandWindow& window) : fs_(fileSystem), window_(window) {}
+    AttributeEngine(FileSystem& fileSystem, CommandWindow& window, JournalStore& journals)
+        : fs_(fileSystem), window_(window), journals_(journals) {}
+    AttributeEngine(const AttributeEngine&) = delete;
+    AttributeEngine& operator=(const AttributeEngine&) = delete;
 
     // Tag 0: run recursively, or cancel the running walk when the caption reads "Cancel".
     // Tag 1: the path itself only.
     void BtnRunClick(CommandButton& sender);
+
+    // Puts back what the last command not yet undone changed, or cancels the running undo when the
+    // caption reads "Cancel". Does nothing while another command runs.
+    void BtnUndoClick(CommandButton& sender);
+
+    // Tells the window what Undo would take back now (OfferUndo). Called once the window is up; the
+    // commands call it themselves whenever the offer may have changed.
+    void RefreshUndoOffer();
 
     // Gives the pair to everything `pattern` matches and to everything below each match. What could not
     // be changed or listed is counted in Failures(); a pattern that names nothing is not a failure.
@@ -69,6 +103,8 @@ class AttributeEngine {
 
   private:
     class CommandRecord;
+    struct Undoable;
+    class UndoRun;
 
     // Returns 0 when `pattern` could be listed, else the system's error code. `listingCounts`: a listing
     // that fails for another reason than a missing path is a failure of its own (not so below an entry
@@ -78,13 +114,30 @@ class AttributeEngine {
     void SetEntryAttributes(const std::string& path, std::optional<uint32_t> current, bool listed);
     // The pattern names no existing entry: its folder is missing, or its last component names none.
     bool NamesNothing(const std::string& pattern);
+    // The start of a command's work: an empty status line, the busy cursor, no stop left over, and the
+    // file system told.
+    void StartCommand();
+    // The end of a command: its status text, the details of what failed (the record's), the idle cursor.
     void Complete(const std::string& status);
+    void Finish(const std::string& status, const std::string& details);
     void RunOne(const std::string& path);
+    // Writes the change to the running command's journal before it is made.
+    void RecordChange(const std::string& path, uint32_t current, uint32_t value);
+    // Keeps the newest kJournalsKept journals; a journal in use stays.
+    void PruneJournals();
+    bool JournalInUse(const std::string& name) const;
+    // The newest journal not yet undone, with a look at its head; nothing when there is none.
+    std::optional<Undoable> FindUndoable();
+    void Undo(CommandButton& sender);
 
     FileSystem& fs_;
     CommandWindow& window_;
+    JournalStore& journals_;
     FailureRecord outsideCommands_;
     FailureRecord* failures_ = &outsideCommands_;
+    CommandRecord* command_ = nullptr;  // the innermost command that runs
+    // The journals being written or undone now, which no pruning may take.
+    std::vector<std::string> journalsInUse_;
 };
 
 }  // namespace tarvik

@@ -24,6 +24,9 @@ enum : uint32_t {
     kAttrUnpinned = 0x100000,
 };
 
+// The four attributes the boxes stand for: all a command changes, and all an undo puts back.
+constexpr uint32_t kBoxAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+
 // The listing mask: read-only, hidden, system, volume label, directory and archive. It excludes
 // nothing, so every listed entry is yielded.
 constexpr uint32_t kListingMask = 63;

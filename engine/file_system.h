@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/attributes.h"
+
 namespace tarvik {
 
 struct FoundEntry {
@@ -58,6 +60,10 @@ class FileSystem {
     // is changed itself, never the entry it leads to. Returns 0 or the system's error code; an entry
     // left as it is on purpose (a link the system cannot change on itself) answers 0.
     virtual uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) = 0;
+
+    // Which of the four box attributes (kBoxAttributes) the file system keeps on a folder or a file:
+    // one it drops is never there to undo. All four by default.
+    virtual uint32_t KeptAttributes(bool /*directory*/) const { return kBoxAttributes; }
 
     // The system's own text for an error code, in one line, for the user.
     virtual std::string ErrorMessage(uint32_t error) = 0;

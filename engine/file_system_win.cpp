@@ -52,15 +52,19 @@ class Win32Listing : public FileSystem::Listing {
     HANDLE handle_;
 };
 
-// Wine's listing reports a link to a file as a plain file, and its attribute calls follow such a link
-// to its target. Windows reports every link in the listing and in its attributes, so the costly
-// check of LeadsElsewhere is made under Wine only.
-bool SystemHidesFileLinks() {
+bool RunsUnderWine() {
     static const bool isWine = [] {
         const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
         return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
     }();
     return isWine;
+}
+
+// Wine's listing reports a link to a file as a plain file, and its attribute calls follow such a link
+// to its target. Windows reports every link in the listing and in its attributes, so the costly
+// check of LeadsElsewhere is made under Wine only.
+bool SystemHidesFileLinks() {
+    return RunsUnderWine();
 }
 
 HANDLE OpenForAttributes(const std::wstring& path, DWORD access, DWORD flags) {
@@ -276,6 +280,15 @@ uint32_t Win32FileSystem::SetAttributes(const std::string& path, uint32_t value,
         result = SetFileAttributesW(systemPath->c_str(), merged) ? 0 : GetLastError();
     ReleaseHeld();
     return result;
+}
+
+// Wine keeps Hidden and System in an extended attribute and Read-only as a file's write bits; it
+// reports Archive on every file and never on a folder, and a folder's Read-only from its write bits,
+// which it leaves alone.
+uint32_t Win32FileSystem::KeptAttributes(bool directory) const {
+    if (!RunsUnderWine())
+        return kBoxAttributes;
+    return directory ? kAttrHidden | kAttrSystem : kAttrReadOnly | kAttrHidden | kAttrSystem;
 }
 
 std::string Win32FileSystem::ErrorMessage(uint32_t error) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the walk and the run command need of the main window, so both run without a window system.
 
+#include <optional>
 #include <string>
 
 #include "engine/attributes.h"
@@ -17,6 +18,14 @@ class WalkWindow {
     virtual void ResetRunCaption() = 0;  // the Run button's caption becomes "Run"
 };
 
+// The command an undo would take back: the path it was given, as typed, and when it ran (local time,
+// "2024-05-01 14:03:59"). Both are empty for a journal of a later version, which this one cannot read.
+struct UndoOffer {
+    std::string path;
+    std::string time;
+    bool operator==(const UndoOffer& other) const { return path == other.path && time == other.time; }
+};
+
 class CommandWindow : public WalkWindow {
   public:
     virtual std::string PathText() = 0;  // the path field, exactly as typed
@@ -29,6 +38,8 @@ class CommandWindow : public WalkWindow {
     // More about the status line's present text, for the user to read on request: which entries could
     // not be changed, and why. Lasts until the next ShowStatus.
     virtual void ShowStatusDetails(const std::string& details) = 0;
+    // What Undo would take back now; nothing while a command runs or when there is nothing to undo.
+    virtual void OfferUndo(const std::optional<UndoOffer>& offer) = 0;
 };
 
 // The clicked button as the run command sees it.

@@ -5,7 +5,8 @@
 
 namespace tarvik::fakes {
 
-void BuildTree(FakeFileSystem& fs, const std::string& lines) {
+std::vector<std::string> BuildTree(FakeFileSystem& fs, const std::string& lines) {
+    std::vector<std::string> added;
     std::istringstream in(lines);
     std::string line;
     while (std::getline(in, line)) {
@@ -28,7 +29,9 @@ void BuildTree(FakeFileSystem& fs, const std::string& lines) {
         } else {
             fs.AddFile(path, attributes.value_or(kAttrArchive));
         }
+        added.push_back(path);
     }
+    return added;
 }
 
 EventLog Handled(const std::string& path, uint32_t value) {

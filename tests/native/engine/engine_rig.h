@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/attribute_engine.h"
 #include "engine/fake_file_system.h"
+#include "engine/fake_journal_store.h"
 #include "engine/fake_window.h"
 
 namespace tarvik::fakes {
@@ -19,14 +21,15 @@ struct EngineRig {
 
     FakeFileSystem fs;
     FakeWindow window;
-    AttributeEngine engine{fs, window};
+    FakeJournalStore journals;
+    AttributeEngine engine{fs, window, journals};
     FakeButton run{window.log, "BtnRun", 0, "Run"};
     FakeButton one{window.log, "BtnOne", 1, "Apply"};
 };
 
 // Adds one entry per line, in order: a line ending in "\" is a folder, any other a file; "|<hex>" after
-// the path gives its attributes (default: folders 0x10, files 0x20).
-void BuildTree(FakeFileSystem& fs, const std::string& lines);
+// the path gives its attributes (default: folders 0x10, files 0x20). Returns the paths added, in order.
+std::vector<std::string> BuildTree(FakeFileSystem& fs, const std::string& lines);
 
 // The events of an entry the walk handles: its status line, its attribute change, the repaint, the pump.
 EventLog Handled(const std::string& path, uint32_t value);

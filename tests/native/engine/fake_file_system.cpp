@@ -380,7 +380,7 @@ uint32_t FakeFileSystem::SetAttributes(const std::string& path, uint32_t value, 
         return kErrorAccessDenied;
     if (const auto unreadable = unreadable_.find(node); unreadable != unreadable_.end())
         return unreadable->second;
-    node->attributes = value;
+    node->attributes = value & ~(kBoxAttributes & ~KeptAttributes(node->folder));
     return 0;
 }
 

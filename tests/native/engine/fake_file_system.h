@@ -75,6 +75,10 @@ class FakeFileSystem : public FileSystem {
     std::function<void(const std::string&)> beforeRead;
     // Called with the path at the start of every SetAttributes.
     std::function<void(const std::string&)> beforeSet;
+    // The box attributes folders and files keep: SetAttributes drops the others, as Wine drops Archive
+    // and Read-only on folders.
+    uint32_t keptOnFolders = kBoxAttributes;
+    uint32_t keptOnFiles = kBoxAttributes;
 
     // The stored attribute word of an entry, without the listing's reparse bit; nothing when missing.
     std::optional<uint32_t> AttributesOf(const std::string& path) const;
@@ -93,6 +97,7 @@ class FakeFileSystem : public FileSystem {
     std::optional<uint32_t> ReadAttributes(const std::string& path) override;
     uint32_t LastError() const override { return lastError_; }
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
+    uint32_t KeptAttributes(bool directory) const override { return directory ? keptOnFolders : keptOnFiles; }
     std::string ErrorMessage(uint32_t error) override;
 
   private:

@@ -4,6 +4,7 @@
 // stands for the messages a user produces while a walk runs: clicks, edits, toggled boxes.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ class FakeButton : public CommandButton {
 };
 
 // Events: "status:<text>", "repaint", "pump", "cursor:busy", "cursor:idle", "caption:Run" (ResetRunCaption),
-// "info:<caption>:<text>", "focus", "sound", "details:<text>".
+// "info:<caption>:<text>", "focus", "sound", "details:<text>". The undo offers are kept apart, in `offers`.
 class FakeWindow : public CommandWindow {
   public:
     void ShowStatus(const std::string& text) override;
@@ -48,6 +49,7 @@ class FakeWindow : public CommandWindow {
     void FocusPathField() override;
     void PlayClickSound() override;
     void ShowStatusDetails(const std::string& details) override;
+    void OfferUndo(const std::optional<UndoOffer>& offer) override { offers.push_back(offer); }
 
     EventLog log;
     std::string path;
@@ -57,6 +59,8 @@ class FakeWindow : public CommandWindow {
     // Runs at the end of every Pump with the pump's number, counting from 1.
     std::function<void(int)> onPump;
     int pumps = 0;
+    // Every offer made, in order; the last one stands.
+    std::vector<std::optional<UndoOffer>> offers;
 };
 
 }  // namespace tarvik::fakes

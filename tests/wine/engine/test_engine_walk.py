@@ -9,11 +9,17 @@ so those are not compared.
 The tree holds links to files and folders outside it (relative and absolute), a link to "/", a link to
 a device node, a dangling link, a FIFO, a socket, a device node, names Windows forbids, and a chain of
 folders over 600 characters deep.
+
+One case runs a Run through the real undo journal store, reads the journal file it wrote from Linux,
+undoes the Run through the same store and finds the tree as it was; another ends a Run midway, as a
+kill would, and undoes what it got to.
 """
 
+import glob
 import os
 import socket
 import stat
+import zlib
 
 import tarvik_wine as tw
 
@@ -345,7 +351,8 @@ def details_of(events):
 
 
 def others_of(events):
-    return [kind + ("=" + text if text else "") for kind, text in events if kind not in ("status", "status-details")]
+    return [kind + ("=" + text if text else "") for kind, text in events
+            if kind not in ("status", "status-details", "undo-offer")]
 
 
 def done_status(failures):
@@ -411,6 +418,166 @@ def single_case(target, tag, boxes, expected_statuses, changes=True):
         tw.remove_tree(base)
 
 
+# ---- the undo journal ------------------------------------------------------------------------------
+
+JOURNAL_HEADER = "TarvikAttributes undo journal 1"
+ARCHIVE = 0x20
+
+
+def journal_folders():
+    """The journal folder in the prefix's user profile, once a command has made it."""
+    return glob.glob(os.path.join(tw.env()["prefix"], "drive_c", "users", "*", "AppData", "Local", "Tarvik",
+                                  "TarvikAttributes", "Undo"))
+
+
+def journal_names():
+    return {os.path.join(folder, name) for folder in journal_folders() for name in os.listdir(folder)}
+
+
+def journal_text(path):
+    """The journal's whole lines as lists of fields, each line's check verified here with zlib's
+    CRC-32, and the bytes that follow the last whole line."""
+    with open(path, "rb") as f:
+        data = f.read()
+    end = data.rfind(b"\n") + 1
+    lines = []
+    for line in data[:end].split(b"\n")[:-1]:
+        content, _, check = line.rpartition(b"\t")
+        tw.check_equal(check.decode("ascii"), "%08x" % zlib.crc32(content), "the check of %r" % line)
+        lines.append(content.decode("utf-8").split("\t"))
+    return lines, data[end:]
+
+
+def read_journal(path):
+    """The lines of a journal that ended cleanly: nothing follows its last line."""
+    lines, rest = journal_text(path)
+    tw.check_equal(rest, b"", "what follows the journal's last line")
+    return lines
+
+
+def kept_bits(before_entry):
+    """What Wine keeps of an entry's Read-only/Hidden/System/Archive: Hidden and System, and a file's
+    Read-only; it reports Archive on every file, whatever was set."""
+    if before_entry[0] == "folder":
+        return before_entry[1], HIDDEN | SYSTEM
+    return before_entry[1] | (READ_ONLY if before_entry[2] == "read-only" else 0), READ_ONLY | HIDDEN | SYSTEM
+
+
+def run_then_undo(boxes):
+    """A Run writes a line for each entry whose kept attributes it changes, before changing it; the
+    undo puts every one back, and finds none changed since."""
+    base = build_tree()
+    try:
+        walk = Walk(base)
+        walk.visit("top")
+        linux_before = linux_state(base)
+        probe_before = probe_state(base)
+        top = tw.wine_path(os.path.join(base, "top"))
+        journals_before = journal_names()
+
+        run_engine(top, boxes, 0)
+        new = sorted(journal_names() - journals_before)
+        tw.check_equal(len(new), 1, "journals the Run made")
+        lines = read_journal(new[0])
+        tw.check_equal(lines[0], [JOURNAL_HEADER], "the journal's first line")
+        tw.check_equal((lines[1][0], lines[1][2]), ("run", top), "the command's line")
+        entries = {fields[2]: (int(fields[0], 16), int(fields[1], 16)) for fields in lines[2:]}
+        tw.check_equal(len(entries), len(lines) - 2, "entries journaled once each")
+
+        # Every entry the Run changed has its line, with the value read and the value given; links,
+        # which Wine lets no change reach, may have one too.
+        expected = {}
+        for relative in walk.changed:
+            before, kept = kept_bits(linux_before[relative])
+            wanted = boxes.folder_bits if linux_before[relative][0] == "folder" else boxes.file_bits
+            if (before ^ wanted) & kept:
+                expected[tw.wine_path(os.path.join(base, relative))] = (before, wanted & kept)
+        links = {tw.wine_path(os.path.join(base, relative)) for relative in LINKS}
+        observed = {}
+        for path, (old, new_value) in entries.items():
+            if path in links:
+                continue
+            relative = os.path.relpath(path[2:].replace("\\", "/"), base)
+            _, kept = kept_bits(linux_before[relative])
+            observed[path] = (old & kept, new_value & kept)
+        tw.check_equal(observed, expected, "the journaled entries and their values")
+
+        events = run_engine(top, boxes, "undo")
+        tw.check_equal(statuses_of(events)[-1], "  Undo: %d put back." % len(entries), "the undo's end text")
+        tw.check_equal(others_of(events), ["caption=Cancel", "busy-cursor", "caption=Undo", "idle-cursor"],
+                       "the undo's other window calls")
+        offers = [text for kind, text in events if kind == "undo-offer"]
+        tw.check_equal(offers[0], "", "the offer while the undo runs")
+        assert not offers[-1].endswith("|" + top), "the undone Run is still offered"
+        # The changed files' write bits come back Wine's way; all else is as it was.
+        undone = dict(linux_before)
+        for relative in walk.changed:
+            if linux_before[relative][0] == "file":
+                undone[relative] = linux_before[relative][:3] + (AnyMode(),)
+        check_state(linux_state(base), undone, "the tree undone, as Linux shows it")
+        check_state(probe_state(base), probe_before, "the tree undone, through GetFileAttributesA")
+        last = read_journal(new[0])
+        tw.check_equal(last[:-1], lines, "the journal's lines after the undo")
+        tw.check_equal(last[-1][0], "undone", "the journal's last line")
+    finally:
+        tw.remove_tree(base)
+
+
+KILLED_FOLDERS = 20
+KILLED_FILES = 400  # in each folder: a Run of them takes seconds under Wine
+KILLED_AFTER_LINES = 300
+
+
+def killed_run_is_undone():
+    """A Run ended midway (TerminateProcess, as a kill) leaves its journal's lines in the file: each
+    entry it changed has its line, since a line reaches the file before its change. The undo puts back
+    exactly those, and says the journal ends early."""
+    base = tw.work_dir("killed")
+    try:
+        top = os.path.join(base, "top")
+        for folder in range(KILLED_FOLDERS):
+            os.makedirs(os.path.join(top, "d%02d" % folder))
+            for number in range(KILLED_FILES):
+                open(os.path.join(top, "d%02d" % folder, "f%03d.txt" % number), "w").close()
+        before = journal_names()
+
+        def new_journal():
+            new = journal_names() - before
+            if not new:
+                return None
+            path = new.pop()
+            with open(path, "rb") as f:
+                return path if f.read().count(b"\n") >= KILLED_AFTER_LINES else None
+
+        started = tw.start_program(tw.program("engine_runner.exe"), tw.wine_path(top),
+                                   HIDDEN_FOLDERS_SYSTEM_FILES.boxes, "0",
+                                   until_running=("a journal of %d lines" % KILLED_AFTER_LINES, new_journal))
+        started.end()
+        tw.wait_for("the Run to end", lambda: not started.running(), timeout=20)
+        journal = new_journal()
+        lines, rest = journal_text(journal)
+        assert rest and not rest.strip(b"\0"), "the Run ended before it was stopped: nothing after its lines"
+        journaled = {fields[2] for fields in lines[2:]}
+        changed = {tw.wine_path(os.path.join(folder, name))
+                   for folder, folders, files in os.walk(top) for name in [""] + folders + files
+                   if dos_bits(os.path.join(folder, name))}
+        changed = {path.rstrip("\\") for path in changed}
+        assert changed, "the Run changed nothing before it was stopped"
+        tw.check_equal(sorted(changed - journaled), [], "entries changed without a line in the journal")
+
+        events = run_engine(tw.wine_path(top), HIDDEN_FOLDERS_SYSTEM_FILES, "undo")
+        tw.check_equal(statuses_of(events)[-1], "  Undo: %d put back." % len(journaled), "the undo's end text")
+        assert "The journal ends early (line %d)" % (len(lines) + 1) in details_of(events)[0], details_of(events)
+        still = [path for folder, folders, files in os.walk(top) for path in
+                 (os.path.join(folder, name) for name in folders + files) if dos_bits(path)]
+        tw.check_equal(still, [], "entries left with an attribute after the undo")
+        lines_after, rest_after = journal_text(journal)
+        tw.check_equal((lines_after[:-1], lines_after[-1][0], rest_after), (lines, "undone", b""),
+                       "the journal after the undo: its sound lines, the mark, no padding")
+    finally:
+        tw.remove_tree(base)
+
+
 def fixture_holds_every_kind_of_entry():
     """Guards the fixture itself: the walk must meet the long chain, the links and the odd entries."""
     base = build_tree()
@@ -454,6 +621,8 @@ CASES = [
     tw.case("run_on_a_folder_with_a_blank_and_trailing_backslash", walk_case, "top/with blank", True,
             SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
     tw.case("run_deep_in_the_long_chain", walk_case, "top/deep/" + CHAIN_LINK, False, HIDDEN_FOLDERS_SYSTEM_FILES),
+    tw.case("run_then_undo_through_the_journal", run_then_undo, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
+    killed_run_is_undone,
     tw.case("just_this_one_on_the_folder", single_case, "top", 1, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES,
             ["", DONE]),
     tw.case("just_this_one_on_a_file", single_case, "top/Ωμέγα/日本.txt", 1, HIDDEN_FOLDERS_SYSTEM_FILES,

@@ -5,17 +5,20 @@
 //
 // PATH is the path field's text, exactly as typed. BOXES gives the eight check boxes as "0"/"1" in
 // the order archiveD readOnlyD hiddenD sysFileD archiveF readOnlyF hiddenF sysFileF. TAG is the
-// clicked button's tag: 0 for Run, 1 for "just this one".
+// clicked button's tag: 0 for Run, 1 for "just this one"; or "undo" for a click on Undo. The
+// journals are the user's, in the real store.
 //
 // Output (see line_output.h): "path=", "boxes=" and "tag=" echo what arrived, then one line per
 // window call in order: "status=TEXT", "caption=TEXT", "information=TEXT", "busy-cursor=",
-// "idle-cursor=", "run-caption-reset=", "focus-path=". Exit code 0, or 2 when the arguments are wrong.
+// "idle-cursor=", "run-caption-reset=", "focus-path=", "undo-offer=TIME|PATH" (empty: no offer).
+// Exit code 0, or 2 when the arguments are wrong.
 
 #include <cstdio>
 #include <string>
 
 #include "engine/attribute_engine.h"
 #include "engine/file_system_win.h"
+#include "engine/journal_store_win.h"
 #include "line_output.h"
 
 namespace {
@@ -40,6 +43,9 @@ class ConsoleWindow : public tarvik::CommandWindow {
     void FocusPathField() override { PrintLine("focus-path", ""); }
     void PlayClickSound() override {}
     void ShowStatusDetails(const std::string& details) override { PrintLine("status-details", details); }
+    void OfferUndo(const std::optional<tarvik::UndoOffer>& offer) override {
+        PrintLine("undo-offer", offer ? offer->time + "|" + offer->path : "");
+    }
 
   private:
     std::string path_;
@@ -48,7 +54,7 @@ class ConsoleWindow : public tarvik::CommandWindow {
 
 class ConsoleButton : public tarvik::CommandButton {
   public:
-    explicit ConsoleButton(int tag) : tag_(tag) {}
+    ConsoleButton(int tag, std::string caption) : tag_(tag), caption_(std::move(caption)) {}
     int Tag() const override { return tag_; }
     std::string Caption() const override { return caption_; }
     void SetCaption(const std::string& caption) override {
@@ -58,7 +64,7 @@ class ConsoleButton : public tarvik::CommandButton {
 
   private:
     int tag_;
-    std::string caption_ = tarvik::kRunCaption;
+    std::string caption_;
 };
 
 bool ParseBoxes(const std::string& text, tarvik::AttributeBoxes* boxes) {
@@ -76,8 +82,8 @@ bool ParseBoxes(const std::string& text, tarvik::AttributeBoxes* boxes) {
 int main(int argc, char** argv) {
     tarvik::AttributeBoxes boxes;
     const std::string tag = argc == 4 ? argv[3] : "";
-    if (argc != 4 || !ParseBoxes(argv[2], &boxes) || (tag != "0" && tag != "1")) {
-        fprintf(stderr, "usage: engine_runner PATH BOXES(8 x 0/1) TAG(0/1)\n");
+    if (argc != 4 || !ParseBoxes(argv[2], &boxes) || (tag != "0" && tag != "1" && tag != "undo")) {
+        fprintf(stderr, "usage: engine_runner PATH BOXES(8 x 0/1) TAG(0/1/undo)\n");
         return 2;
     }
     PrintLine("path", argv[1]);
@@ -85,9 +91,15 @@ int main(int argc, char** argv) {
     PrintLine("tag", tag);
 
     tarvik::Win32FileSystem fileSystem;
+    tarvik::Win32JournalStore journals;
     ConsoleWindow window(argv[1], boxes);
-    ConsoleButton button(tag == "1" ? 1 : 0);
-    tarvik::AttributeEngine engine(fileSystem, window);
-    engine.BtnRunClick(button);
+    tarvik::AttributeEngine engine(fileSystem, window, journals);
+    if (tag == "undo") {
+        ConsoleButton button(2, tarvik::kUndoCaption);
+        engine.BtnUndoClick(button);
+    } else {
+        ConsoleButton button(tag == "1" ? 1 : 0, tarvik::kRunCaption);
+        engine.BtnRunClick(button);
+    }
     return 0;
 }

@@ -1,0 +1,262 @@
+// Undo: the last command's journal, read backwards, each entry given back the value it had before,
+// unless it was changed again since; then that later change stays.
+
+#include <memory>
+
+#include "engine/attribute_engine.h"
+#include "engine/journal_format.h"
+#include "engine/journal_reader.h"
+
+namespace tarvik {
+
+namespace {
+
+const char kStatusIndent[] = "  ";
+// How many entries that were not put back the details name.
+constexpr size_t kNamed = FailureRecord::kKept;
+
+std::string Count(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "Read-only, Hidden", or "no attributes".
+std::string AttributeNames(uint32_t value) {
+    static const struct {
+        uint32_t bit;
+        const char* name;
+    } kNames[] = {
+        {kAttrReadOnly, "Read-only"}, {kAttrHidden, "Hidden"}, {kAttrSystem, "System"}, {kAttrArchive, "Archive"}};
+    std::string names;
+    for (const auto& attribute : kNames) {
+        if (value & attribute.bit)
+            names += (names.empty() ? "" : ", ") + std::string(attribute.name);
+    }
+    return names.empty() ? "no attributes" : names;
+}
+
+// The value an entry is given back: the pair a command with the old value's boxes would give, so
+// that it reaches the system through the same merge (MergeAttributes) as the command's own.
+uint32_t RestoredValue(uint32_t oldValue, bool directory) {
+    return (oldValue & kBoxAttributes) | (directory ? kAttrDirectory : kAttrNormal);
+}
+
+}  // namespace
+
+std::string UndoStatus(const UndoCounts& counts, bool stopped) {
+    // Short enough for the status line with four-digit counts; the details say the rest.
+    if (stopped)
+        return "  Undo stopped: " + std::to_string(counts.putBack) + " put back.";
+    std::string text = "  Undo: " + std::to_string(counts.putBack) + " put back";
+    if (counts.changedSince != 0)
+        text += ", " + std::to_string(counts.changedSince) + " changed since";
+    if (counts.missing + counts.failed != 0)
+        text += ", " + std::to_string(counts.missing + counts.failed) + " failed";
+    return text + ".";
+}
+
+struct AttributeEngine::Undoable {
+    std::string name;
+    JournalScan head;  // of its first two lines
+};
+
+// One undo of one journal: the counts and the first few entries not put back, with the reason.
+class AttributeEngine::UndoRun {
+  public:
+    UndoRun(AttributeEngine& engine, const JournalScan& scan) : engine_(engine), scan_(scan) {}
+
+    void PutBack(const JournalLine& entry) {
+        FileSystem& fs = engine_.fs_;
+        const std::optional<uint32_t> now = fs.ReadAttributes(entry.path);
+        if (!now) {
+            NotPutBack(entry.path, fs.LastError());
+            return;
+        }
+        const bool directory = (*now & kAttrDirectory) != 0;
+        const uint32_t kept = fs.KeptAttributes(directory);
+        // Another entry of the same name, or another change since the command: the user's or another
+        // program's, which the undo leaves as it is.
+        if (directory != ((entry.oldValue & kAttrDirectory) != 0)) {
+            ++counts_.changedSince;
+            Name(entry.path, directory ? "Now a folder; the command changed a file of this name."
+                                       : "Now a file; the command changed a folder of this name.");
+            return;
+        }
+        if (((*now ^ entry.oldValue) & kept) == 0) {
+            ++counts_.putBack;
+            ++counts_.alreadyBack;
+            return;
+        }
+        if (((*now ^ entry.newValue) & kept) != 0) {
+            ++counts_.changedSince;
+            Name(entry.path, "Changed since: now " + AttributeNames(*now & kept) + "; the command gave it " +
+                                 AttributeNames(entry.newValue & kept) + ".");
+            return;
+        }
+        const uint32_t error = fs.SetAttributes(entry.path, RestoredValue(entry.oldValue, directory), now);
+        if (error == 0)
+            ++counts_.putBack;
+        else
+            NotPutBack(entry.path, error);
+    }
+
+    const UndoCounts& Counts() const { return counts_; }
+
+    // The details: what was undone, the counts in sentences, how far the journal could be read, then the
+    // first entries not put back.
+    std::string Details(bool stopped, uint32_t readError, uint32_t markError) const {
+        const char* kind = scan_.command == JournalCommand::kRun ? "the Run" : "\"just this one\"";
+        std::string text = "Undo of " + std::string(kind) + " of " + scan_.time + " on " + scan_.typed + ":\n";
+        text += Count(counts_.putBack, "entry is", "entries are") + " as before it";
+        if (counts_.alreadyBack != 0)
+            text += " (" + std::to_string(counts_.alreadyBack) + " of them " +
+                    (counts_.alreadyBack == 1 ? "was" : "were") + " so already)";
+        text += ".";
+        if (counts_.changedSince != 0)
+            text += "\n" + Count(counts_.changedSince, "entry was", "entries were") + " changed again since, and keep" +
+                    (counts_.changedSince == 1 ? "s" : "") + " that change.";
+        if (counts_.missing != 0)
+            text += "\n" + Count(counts_.missing, "entry is", "entries are") + " no longer there.";
+        if (counts_.failed != 0)
+            text += "\n" + Count(counts_.failed, "entry", "entries") + " could not be put back.";
+        if (stopped)
+            text += "\nThe undo was stopped; Undo again puts back the rest.";
+        if (readError != 0) {
+            text += "\nThe journal could not be read to its end, so the undo is not finished: " +
+                    engine_.fs_.ErrorMessage(readError);
+        } else if (scan_.rest == JournalScan::Rest::kCut) {
+            text += "\nThe journal ends early (line " + std::to_string(scan_.restLine) +
+                    "): its command did not finish. All before that line was undone.";
+        } else if (scan_.rest == JournalScan::Rest::kDamaged) {
+            text += "\nLine " + std::to_string(scan_.restLine) +
+                    " of the journal is damaged: it and all after it could not be read, and were not undone.";
+        }
+        if (markError != 0)
+            text += "\nThe journal could not be marked as undone: " + engine_.fs_.ErrorMessage(markError);
+        for (const auto& named : named_)
+            text += "\n\n" + named.first + "\n" + named.second;
+        if (notPutBack_ > named_.size())
+            text += "\n\n... and " + std::to_string(notPutBack_ - named_.size()) + " more.";
+        return text;
+    }
+
+  private:
+    void NotPutBack(const std::string& path, uint32_t error) {
+        ++(IsNotFound(error) ? counts_.missing : counts_.failed);
+        Name(path, engine_.fs_.ErrorMessage(error));
+    }
+
+    void Name(const std::string& path, std::string reason) {
+        ++notPutBack_;
+        if (named_.size() < kNamed)
+            named_.emplace_back(path, std::move(reason));
+    }
+
+    AttributeEngine& engine_;
+    const JournalScan& scan_;
+    UndoCounts counts_;
+    size_t notPutBack_ = 0;
+    std::vector<std::pair<std::string, std::string>> named_;
+};
+
+std::optional<AttributeEngine::Undoable> AttributeEngine::FindUndoable() {
+    for (const std::string& name : journals_.List()) {
+        if (JournalInUse(name))
+            continue;
+        uint32_t error = 0;
+        const std::unique_ptr<JournalStore::Reader> reader = journals_.Open(name, &error);
+        // Not to be opened: another instance of the program is writing it, or it is gone.
+        if (!reader)
+            continue;
+        JournalScan head = ScanJournal(*reader, true);
+        // A journal cut before its command's line holds nothing to undo; a later version's is offered,
+        // so that the undo can say why it leaves it alone.
+        const bool ours = head.head == JournalScan::Head::kOurs;
+        if (head.head == JournalScan::Head::kForeign || (ours && (!head.hasCommand || EndsUndone(*reader))))
+            continue;
+        return Undoable{name, std::move(head)};
+    }
+    return std::nullopt;
+}
+
+void AttributeEngine::RefreshUndoOffer() {
+    const std::optional<Undoable> undoable = FindUndoable();
+    if (undoable)
+        window_.OfferUndo(UndoOffer{undoable->head.typed, undoable->head.time});
+    else
+        window_.OfferUndo(std::nullopt);
+}
+
+void AttributeEngine::Undo(CommandButton& sender) {
+    const std::optional<Undoable> undoable = FindUndoable();
+    if (!undoable) {
+        sender.SetCaption(kUndoCaption);
+        Finish(kNothingToUndoStatus, "");
+        return;
+    }
+    const std::string& name = undoable->name;
+    // A command nested in the undo's pump must not prune the journal it reads.
+    journalsInUse_.push_back(name);
+    struct Release {
+        std::vector<std::string>& inUse;
+        ~Release() { inUse.pop_back(); }
+    } release{journalsInUse_};
+
+    uint32_t error = 0;
+    std::unique_ptr<JournalStore::Reader> reader = journals_.Open(name, &error);
+    if (!reader) {
+        sender.SetCaption(kUndoCaption);
+        Finish("  Undo: the journal could not be opened.",
+               "The undo journal " + name + " could not be opened:\n" + fs_.ErrorMessage(error));
+        return;
+    }
+    const JournalScan scan = ScanJournal(*reader, false);
+    if (scan.head == JournalScan::Head::kNewer) {
+        sender.SetCaption(kUndoCaption);
+        Finish("  Undo: the journal is of a newer version.",
+               "The undo journal " + name + " was written by a newer version of TarvikAttributes (format " +
+                   std::to_string(scan.version) + "). This version does not read it, so nothing was changed.");
+        return;
+    }
+
+    // Another instance of the program may have undone it, or replaced it, since it was looked at.
+    if (scan.head == JournalScan::Head::kForeign || !scan.hasCommand || scan.undone) {
+        sender.SetCaption(kUndoCaption);
+        Finish(kNothingToUndoStatus, "");
+        return;
+    }
+
+    UndoRun run(*this, scan);
+    BackwardLines lines(*reader, scan.entriesBegin, scan.entriesEnd);
+    std::string_view text;
+    bool stopped = false;
+    uint32_t readError = scan.readError;
+    while (!stopped && lines.Previous(&text)) {
+        const JournalLine entry = ParseJournalLine(text);
+        // The forward pass found these lines sound; one that no longer is was changed since.
+        if (entry.kind != JournalLine::Kind::kEntry) {
+            readError = kErrorHandleEof;
+            break;
+        }
+        window_.ShowStatus(kStatusIndent + entry.path);
+        run.PutBack(entry);
+        window_.RepaintNow();
+        window_.Pump();
+        stopped = StopRequested;
+    }
+    if (readError == 0)
+        readError = lines.Error();
+    sender.SetCaption(kUndoCaption);
+
+    // Marked right after the part that could be read: a cut line and its padding go, a damaged part
+    // stays for a person to look at and the mark follows it on a line of its own.
+    uint32_t markError = 0;
+    if (!stopped && readError == 0) {
+        reader.reset();
+        const bool damaged = scan.rest == JournalScan::Rest::kDamaged;
+        markError = journals_.ReplaceTail(name, damaged ? scan.size : scan.soundEnd,
+                                          (damaged ? "\n" : "") + JournalUndoneLine(journals_.LocalTime()));
+    }
+    Finish(UndoStatus(run.Counts(), stopped || readError != 0), run.Details(stopped, readError, markError));
+}
+
+}  // namespace tarvik

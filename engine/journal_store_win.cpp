@@ -1,0 +1,321 @@
+// https://learn.microsoft.com/windows/win32/memory/creating-a-view-within-a-file
+#include "engine/journal_store_win.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "engine/journal_format.h"
+#include "winapi/wide_text.h"
+
+namespace tarvik {
+
+namespace {
+
+const char* const kFolders[] = {"Tarvik", "TarvikAttributes", "Undo"};
+
+// The part of a journal mapped at a time; the file grows by about as much when the window moves.
+constexpr uint64_t kWindow = 1024 * 1024;
+
+uint32_t LastErrorOr(uint32_t fallback) {
+    const DWORD error = GetLastError();
+    return error != 0 ? error : fallback;
+}
+
+HANDLE OpenJournal(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
+    const std::optional<std::wstring> system = SystemPath(path);
+    if (!system) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(system->c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool SetLength(HANDLE file, uint64_t length) {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(length);
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+// Writes through a moving window mapped onto the file. Nothing else may write the file meanwhile: it
+// is open for reading only to others, so that no undo reads a journal still being written.
+class MappedWriter : public JournalStore::Writer {
+  public:
+    explicit MappedWriter(HANDLE file) : file_(file) {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        granularity_ = info.dwAllocationGranularity;
+    }
+
+    ~MappedWriter() override {
+        Unmap();
+        // The window's unused rest goes; where that fails the padding stays, which a reader takes for
+        // the end.
+        SetLength(file_, used_);
+        CloseHandle(file_);
+    }
+
+    MappedWriter(const MappedWriter&) = delete;
+    MappedWriter& operator=(const MappedWriter&) = delete;
+
+    uint32_t Append(std::string_view bytes) override {
+        if (used_ + bytes.size() > viewStart_ + viewSize_) {
+            if (const uint32_t error = MoveWindow(bytes.size()))
+                return error;
+        }
+        memcpy(view_ + (used_ - viewStart_), bytes.data(), bytes.size());
+        used_ += bytes.size();
+        return 0;
+    }
+
+  private:
+    // Maps a window that starts at or just before the end of what is written and holds `needed` more
+    // bytes, growing the file to its end.
+    uint32_t MoveWindow(size_t needed) {
+        Unmap();
+        const uint64_t start = used_ & ~(granularity_ - 1);  // a power of two
+        const uint64_t size = std::max<uint64_t>(kWindow, used_ - start + needed);
+        const uint64_t end = start + size;
+        mapping_ = CreateFileMappingW(file_, nullptr, PAGE_READWRITE, static_cast<DWORD>(end >> 32),
+                                      static_cast<DWORD>(end), nullptr);
+        if (!mapping_)
+            return LastErrorOr(ERROR_NOT_ENOUGH_MEMORY);
+        view_ = static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, static_cast<DWORD>(start >> 32),
+                                                 static_cast<DWORD>(start), static_cast<SIZE_T>(size)));
+        if (!view_) {
+            const uint32_t error = LastErrorOr(ERROR_NOT_ENOUGH_MEMORY);
+            Unmap();
+            return error;
+        }
+        viewStart_ = start;
+        viewSize_ = size;
+        return 0;
+    }
+
+    void Unmap() {
+        if (view_)
+            UnmapViewOfFile(view_);
+        if (mapping_)
+            CloseHandle(mapping_);
+        view_ = nullptr;
+        mapping_ = nullptr;
+        viewStart_ = used_;
+        viewSize_ = 0;
+    }
+
+    HANDLE file_;
+    HANDLE mapping_ = nullptr;
+    char* view_ = nullptr;
+    uint64_t viewStart_ = 0;
+    uint64_t viewSize_ = 0;
+    uint64_t used_ = 0;
+    uint64_t granularity_ = 64 * 1024;
+};
+
+class FileReader : public JournalStore::Reader {
+  public:
+    FileReader(HANDLE file, uint64_t size) : file_(file), size_(size) {}
+    ~FileReader() override { CloseHandle(file_); }
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    uint64_t Size() const override { return size_; }
+
+    uint32_t Read(uint64_t offset, char* buffer, size_t size, size_t* read) override {
+        *read = 0;
+        while (*read < size) {
+            OVERLAPPED at = {};
+            const uint64_t from = offset + *read;
+            at.Offset = static_cast<DWORD>(from);
+            at.OffsetHigh = static_cast<DWORD>(from >> 32);
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>(std::min<size_t>(size - *read, 1u << 30));
+            if (!ReadFile(file_, buffer + *read, want, &got, &at)) {
+                const DWORD error = GetLastError();
+                return error == ERROR_HANDLE_EOF ? 0 : error;
+            }
+            if (got == 0)
+                break;
+            *read += got;
+        }
+        return 0;
+    }
+
+  private:
+    HANDLE file_;
+    uint64_t size_;
+};
+
+// `value` in `width` decimal digits. Not printf: under MinGW that links a formatter of its own that
+// weighs more than the whole journal store.
+void AppendDigits(std::string& out, unsigned value, size_t width) {
+    std::string digits(width, '0');
+    for (size_t i = width; i-- > 0; value /= 10)
+        digits[i] = static_cast<char>('0' + value % 10);
+    out += digits;
+}
+
+// "20240501T120359.123Z" for a file name, from the UTC time.
+std::string NameStamp(const SYSTEMTIME& t) {
+    std::string text;
+    AppendDigits(text, t.wYear, 4);
+    AppendDigits(text, t.wMonth, 2);
+    AppendDigits(text, t.wDay, 2);
+    text += 'T';
+    AppendDigits(text, t.wHour, 2);
+    AppendDigits(text, t.wMinute, 2);
+    AppendDigits(text, t.wSecond, 2);
+    text += '.';
+    AppendDigits(text, t.wMilliseconds, 3);
+    return text + 'Z';
+}
+
+// "2024-05-01 14:03:59", for people.
+std::string ReadableStamp(const SYSTEMTIME& t) {
+    std::string text;
+    AppendDigits(text, t.wYear, 4);
+    text += '-';
+    AppendDigits(text, t.wMonth, 2);
+    text += '-';
+    AppendDigits(text, t.wDay, 2);
+    text += ' ';
+    AppendDigits(text, t.wHour, 2);
+    text += ':';
+    AppendDigits(text, t.wMinute, 2);
+    text += ':';
+    AppendDigits(text, t.wSecond, 2);
+    return text;
+}
+
+}  // namespace
+
+std::string Win32JournalStore::Folder(uint32_t* error) {
+    *error = 0;
+    if (!folder_.empty())
+        return folder_;
+    // The API's own buffer size: the known-folder call would need a GUID from libuuid, and ole32.
+    wchar_t base[MAX_PATH];
+    const HRESULT result = SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
+    std::optional<std::string> folder = SUCCEEDED(result) ? AnsiFromWide(base) : std::nullopt;
+    if (!folder || folder->empty()) {
+        *error = SUCCEEDED(result) ? ERROR_NO_UNICODE_TRANSLATION : HRESULT_CODE(result);
+        return std::string();
+    }
+    for (const char* part : kFolders) {
+        *folder += '\\';
+        *folder += part;
+        const std::optional<std::wstring> system = SystemPath(*folder);
+        if (!system) {
+            *error = ERROR_NO_UNICODE_TRANSLATION;
+            return std::string();
+        }
+        if (!CreateDirectoryW(system->c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            *error = LastErrorOr(ERROR_PATH_NOT_FOUND);
+            return std::string();
+        }
+    }
+    folder_ = *folder;
+    return folder_;
+}
+
+std::unique_ptr<JournalStore::Writer> Win32JournalStore::Create(std::string* name, uint32_t* error) {
+    const std::string folder = Folder(error);
+    if (folder.empty())
+        return nullptr;
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    const std::string stamp = NameStamp(now);
+    const std::vector<std::string> names = List();
+    std::string newest = names.empty() ? std::string() : names.front();
+    // Another instance of the program may take the same name first; the next one is tried then.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = NextJournalName(stamp, newest);
+        const HANDLE file =
+            OpenJournal(folder + "\\" + *name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
+        if (file != INVALID_HANDLE_VALUE)
+            return std::make_unique<MappedWriter>(file);
+        *error = LastErrorOr(ERROR_CANNOT_MAKE);
+        if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS)
+            return nullptr;
+        newest = *name;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Win32JournalStore::List() {
+    std::vector<std::string> names;
+    uint32_t error = 0;
+    const std::string folder = Folder(&error);
+    const std::optional<std::wstring> pattern = folder.empty() ? std::nullopt : SystemPath(folder + "\\*.txt");
+    if (!pattern)
+        return names;
+    WIN32_FIND_DATAW data;
+    const HANDLE find = FindFirstFileW(pattern->c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        // Only names of the journals' own shape: anything else in the folder is not ours to remove.
+        const std::optional<std::string> name = AnsiFromWide(data.cFileName);
+        // Kept in order as they come: a folder holds a few, and a listing's order is the file system's.
+        if (name && IsJournalName(*name) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.insert(std::upper_bound(names.begin(), names.end(), *name, std::greater<>()), *name);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
+std::unique_ptr<JournalStore::Reader> Win32JournalStore::Open(const std::string& name, uint32_t* error) {
+    const std::string folder = Folder(error);
+    if (folder.empty())
+        return nullptr;
+    // Sharing reading only: a journal that is still being written cannot be opened.
+    const HANDLE file = OpenJournal(folder + "\\" + name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) {
+        *error = LastErrorOr(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size)) {
+        *error = LastErrorOr(ERROR_READ_FAULT);
+        CloseHandle(file);
+        return nullptr;
+    }
+    return std::make_unique<FileReader>(file, static_cast<uint64_t>(size.QuadPart));
+}
+
+uint32_t Win32JournalStore::ReplaceTail(const std::string& name, uint64_t length, std::string_view tail) {
+    uint32_t error = 0;
+    const std::string folder = Folder(&error);
+    if (folder.empty())
+        return error;
+    const HANDLE file = OpenJournal(folder + "\\" + name, GENERIC_WRITE, 0, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE)
+        return LastErrorOr(ERROR_FILE_NOT_FOUND);
+    DWORD written = 0;
+    if (!SetLength(file, length) || !WriteFile(file, tail.data(), static_cast<DWORD>(tail.size()), &written, nullptr) ||
+        written != tail.size())
+        error = LastErrorOr(ERROR_WRITE_FAULT);
+    CloseHandle(file);
+    return error;
+}
+
+void Win32JournalStore::Remove(const std::string& name) {
+    uint32_t error = 0;
+    const std::string folder = Folder(&error);
+    const std::optional<std::wstring> path = folder.empty() ? std::nullopt : SystemPath(folder + "\\" + name);
+    // Deliberately unchecked: a journal another instance still has open stays until a later pruning.
+    if (path)
+        DeleteFileW(path->c_str());
+}
+
+std::string Win32JournalStore::LocalTime() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return ReadableStamp(now);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,748 @@
+// The journal a command writes and the undo that reads it back: what is written and when, what the
+// undo puts back and what it leaves, journals cut short or damaged, and the offer the window gets.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/engine_rig.h"
+#include "engine/journal_format.h"
+
+namespace tarvik::fakes {
+namespace {
+
+constexpr uint32_t kDir = kAttrDirectory | kAttrReadOnly | kAttrHidden;
+constexpr uint32_t kFile = kAttrNormal | kAttrArchive | kAttrSystem;
+constexpr uint32_t kShown = kBoxAttributes | kAttrDirectory;
+constexpr uint32_t kGone = ~0u;
+const char kTime[] = "2024-05-01 14:03:59";
+
+// A tree of mixed values; the boxes give folders Read-only + Hidden and files Archive + System.
+// same.txt and sub\ have their pair's value already, .hidden.txt is passed over, Other.txt is outside.
+const char kTree[] = R"(
+    C:\Data\
+    C:\Data\a.txt|21
+    C:\Data\same.txt|24
+    C:\Data\plain.txt|80
+    C:\Data\sub\|13
+    C:\Data\sub\b.txt|2027
+    C:\Data\sub\deep\|16
+    C:\Data\sub\deep\c.txt|06
+    C:\Data\.hidden.txt|01
+    C:\Other.txt|01
+)";
+
+struct Change {
+    std::string path;
+    uint32_t oldValue;
+    uint32_t newValue;
+};
+
+// What a Run of C:\Data changes in kTree, in walk order.
+const std::vector<Change> kTreeChanges = {
+    {R"(C:\Data)", 0x10, 0x13},           {R"(C:\Data\a.txt)", 0x21, 0xA4},
+    {R"(C:\Data\plain.txt)", 0x80, 0xA4}, {R"(C:\Data\sub\b.txt)", 0x2027, 0x2024},
+    {R"(C:\Data\sub\deep)", 0x16, 0x13},  {R"(C:\Data\sub\deep\c.txt)", 0x06, 0xA4},
+};
+
+// The value an undo hands the file system for an entry: its old box attributes in the shape of a pair.
+uint32_t Restored(const Change& change) {
+    return (change.oldValue & kBoxAttributes) | ((change.oldValue & kAttrDirectory) ? kAttrDirectory : kAttrNormal);
+}
+
+struct UndoRig : EngineRig {
+    UndoRig() {
+        for (const std::string& path : BuildTree(fs, kTree))
+            before[path] = *fs.AttributesOf(path);
+        window.boxes.readOnlyD = window.boxes.hiddenD = true;
+        window.boxes.archiveF = window.boxes.sysFileF = true;
+        window.path = R"(C:\Data)";
+        journals.time = kTime;
+    }
+    ~UndoRig() { EXPECT_EQ(fs.OpenListings(), 0); }
+
+    // The box attributes and the folder bit of every entry that differs from `expected`.
+    std::vector<std::string> Differences(const std::map<std::string, uint32_t>& expected) {
+        std::vector<std::string> wrong;
+        for (const auto& [path, value] : expected) {
+            const std::optional<uint32_t> now = fs.AttributesOf(path);
+            if (!now || (*now & kShown) != (value & kShown))
+                wrong.push_back(path + " is " + (now ? std::to_string(*now & kShown) : "gone") + ", expected " +
+                                std::to_string(value & kShown));
+        }
+        return wrong;
+    }
+
+    // The events of the last command from `from` on.
+    EventLog EventsFrom(size_t from) const {
+        return EventLog(window.log.begin() + static_cast<std::ptrdiff_t>(from), window.log.end());
+    }
+
+    void Undo() { engine.BtnUndoClick(undo); }
+
+    // The last status text and the details given after it (empty: none).
+    std::string EndStatus() const { return Last("status:"); }
+    std::string EndDetails() const {
+        const std::string details = Last("details:");
+        return details;
+    }
+    std::string Last(const std::string& prefix) const {
+        for (size_t i = window.log.size(); i-- > 0;) {
+            if (window.log[i].rfind("status:", 0) == 0 && prefix != "status:")
+                return "";
+            if (window.log[i].rfind(prefix, 0) == 0)
+                return window.log[i].substr(prefix.size());
+        }
+        return "";
+    }
+
+    std::optional<UndoOffer> Offer() const { return window.offers.empty() ? std::nullopt : window.offers.back(); }
+
+    FakeButton undo{window.log, "BtnUndo", 2, "Undo"};
+    std::map<std::string, uint32_t> before;
+};
+
+// The lines of a journal's text, each with its "\n".
+std::vector<std::string> Lines(const std::string& content) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = content.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(content.substr(start, end - start + 1));
+    if (start < content.size())
+        lines.push_back(content.substr(start));
+    return lines;
+}
+
+std::string Journal(JournalCommand command, const std::string& typed, const std::vector<Change>& changes) {
+    std::string text = JournalHeaderLine() + JournalCommandLine(command, kTime, typed);
+    for (const Change& change : changes)
+        text += JournalEntryLine(change.oldValue, change.newValue, change.path);
+    return text;
+}
+
+EventLog UndoStart() {
+    return {"sound", "BtnUndo:caption:Cancel", "status:", "repaint", "cursor:busy"};
+}
+
+EventLog UndoEnd(const std::string& status, const std::string& details) {
+    return {"BtnUndo:caption:Undo", "status:" + status, "details:" + details, "repaint", "cursor:idle"};
+}
+
+TEST(Journal, ARunWritesEachChangeItMakesAndNothingElse) {
+    UndoRig rig;
+    rig.engine.BtnRunClick(rig.run);
+
+    ASSERT_EQ(rig.journals.List(), std::vector<std::string>({"j0001"}));
+    EXPECT_EQ(rig.journals.Content("j0001"), Journal(JournalCommand::kRun, R"(C:\Data)", kTreeChanges));
+}
+
+TEST(Journal, EachLineReachesTheJournalBeforeItsChange) {
+    UndoRig rig;
+    rig.journals.AttachLog(&rig.window.log);
+    rig.engine.BtnRunClick(rig.run);
+
+    // Every change that has a line comes right after it; the one without (same.txt) has none.
+    EventLog writes;
+    for (const std::string& event : rig.window.log) {
+        if (event.rfind("journal:", 0) == 0 || event.rfind("set:", 0) == 0)
+            writes.push_back(event);
+    }
+    EventLog expected = {"journal:" + JournalHeaderLine() +
+                         JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)")};
+    for (const Change& change : kTreeChanges) {
+        expected.push_back("journal:" + JournalEntryLine(change.oldValue, change.newValue, change.path));
+        const uint32_t value = (change.oldValue & kAttrDirectory) ? kDir : kFile;
+        expected.push_back("set:" + change.path + "=" + std::to_string(value));
+        if (change.path == R"(C:\Data\a.txt)")
+            expected.push_back("set:C:\\Data\\same.txt=" + std::to_string(kFile));
+        if (change.path == R"(C:\Data\plain.txt)")
+            expected.push_back("set:C:\\Data\\sub=" + std::to_string(kDir));
+    }
+    EXPECT_EQ(writes, expected);
+}
+
+TEST(Journal, ACommandThatChangesNothingWritesNone) {
+    struct Case {
+        const char* name;
+        std::function<void(UndoRig&)> arrange;
+        const char* path;
+        bool justThisOne;
+        size_t sets;  // the changes made all the same
+    };
+    const Case cases[] = {
+        {"every entry has its value already",
+         [](UndoRig& rig) { BuildTree(rig.fs, "C:\\Same\\|13\nC:\\Same\\x.txt|24\nC:\\Same\\y\\|13"); }, R"(C:\Same)",
+         false, 3},
+        {"just this one on an entry with its value", [](UndoRig&) {}, R"(C:\Data\same.txt)", true, 1},
+        {"nothing there", [](UndoRig&) {}, R"(C:\Nope)", false, 0},
+        {"the entry cannot be read", [](UndoRig& rig) { rig.fs.RefuseRead(R"(C:\Data\a.txt)", kErrorAccessDenied); },
+         R"(C:\Data\a.txt)", true, 0},
+        {"the only change is to an attribute the file system drops",
+         [](UndoRig& rig) {
+             rig.fs.keptOnFolders = kAttrHidden | kAttrSystem;
+             rig.window.boxes.hiddenD = false;
+         },
+         R"(C:\Data)", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoRig rig;
+        c.arrange(rig);
+        rig.window.path = c.path;
+
+        rig.engine.BtnRunClick(c.justThisOne ? rig.one : rig.run);
+
+        EXPECT_EQ(rig.fs.SetCalls().size(), c.sets);
+        EXPECT_EQ(rig.journals.Creates(), 0u);
+        EXPECT_EQ(rig.Offer(), std::nullopt);
+    }
+}
+
+TEST(Undo, PutsBackAWholeRunBackwards) {
+    UndoRig rig;
+    rig.engine.BtnRunClick(rig.run);
+    ASSERT_FALSE(rig.Differences(rig.before).empty());
+    const size_t from = rig.window.log.size();
+
+    rig.Undo();
+
+    EventLog walk;
+    for (auto change = kTreeChanges.rbegin(); change != kTreeChanges.rend(); ++change)
+        AppendTo(walk, Handled(change->path, Restored(*change)));
+    const std::string details = "Undo of the Run of 2024-05-01 14:03:59 on C:\\Data:\n6 entries are as before it.";
+    EXPECT_EQ(rig.EventsFrom(from), Join(UndoStart(), walk, UndoEnd("  Undo: 6 put back.", details)));
+    EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
+    EXPECT_EQ(rig.undo.caption, "Undo");
+    EXPECT_FALSE(rig.engine.StopRequested);
+    // Marked as undone, and nothing is offered any more.
+    EXPECT_EQ(rig.journals.Content("j0001"),
+              Journal(JournalCommand::kRun, R"(C:\Data)", kTreeChanges) + JournalUndoneLine(kTime));
+    EXPECT_EQ(rig.Offer(), std::nullopt);
+    EXPECT_EQ(rig.journals.Creates(), 1u) << "an undo writes no journal of its own";
+
+    // A second undo finds nothing left to do.
+    const size_t again = rig.window.log.size();
+    rig.Undo();
+    EXPECT_EQ(rig.EventsFrom(again),
+              Join(UndoStart(), "BtnUndo:caption:Undo", "status:  Nothing to undo.", "repaint", "cursor:idle"));
+}
+
+TEST(Undo, LeavesWhatChangedSinceAndSaysWhatItCouldNotPutBack) {
+    struct Case {
+        const char* name;
+        std::function<void(UndoRig&)> afterRun;
+        std::string status;
+        std::vector<std::string> details;      // lines after the first
+        std::map<std::string, uint32_t> left;  // entries not as before, and their value now (or kGone)
+    };
+    const std::string a = R"(C:\Data\a.txt)";
+    const std::string deep = R"(C:\Data\sub\deep)";
+    const Case cases[] = {
+        {"nothing changed since", [](UndoRig&) {}, "  Undo: 6 put back.", {"6 entries are as before it."}, {}},
+        {"an attribute changed since",
+         [&](UndoRig& rig) { rig.fs.SetAttributes(a, 0x26, std::nullopt); },
+         "  Undo: 5 put back, 1 changed since.",
+         {"5 entries are as before it.", "1 entry was changed again since, and keeps that change.", "", a,
+          "Changed since: now Hidden, System, Archive; the command gave it System, Archive."},
+         {{a, 0x26}}},
+        {"changed since, back to its old value by hand",
+         [&](UndoRig& rig) { rig.fs.SetAttributes(a, 0x21, std::nullopt); },
+         "  Undo: 6 put back.",
+         {"6 entries are as before it (1 of them was so already)."},
+         {}},
+        {"a file where the folder was",
+         [&](UndoRig& rig) {
+             rig.fs.Remove(deep);
+             rig.fs.AddFile(deep, 0x20);
+         },
+         "  Undo: 4 put back, 1 changed since, 1 failed.",
+         {"4 entries are as before it.", "1 entry was changed again since, and keeps that change.",
+          "1 entry is no longer there.", "", R"(C:\Data\sub\deep\c.txt)", "The system cannot find the file specified.",
+          "", deep, "Now a file; the command changed a folder of this name."},
+         {{deep, 0x20}, {R"(C:\Data\sub\deep\c.txt)", kGone}}},
+        {"gone, and refused",
+         [&](UndoRig& rig) {
+             rig.fs.Remove(a);
+             rig.fs.Refuse(deep);
+         },
+         "  Undo: 4 put back, 2 failed.",
+         {"4 entries are as before it.", "1 entry is no longer there.", "1 entry could not be put back.", "", deep,
+          "Access is denied.", "", a, "The system cannot find the file specified."},
+         {{a, kGone}, {deep, 0x13}}},
+        {"gone between its read and its change",
+         [&](UndoRig& rig) {
+             rig.fs.beforeSet = [&rig, a](const std::string& path) {
+                 if (path == a)
+                     rig.fs.Remove(a);
+             };
+         },
+         "  Undo: 5 put back, 1 failed.",
+         {"5 entries are as before it.", "1 entry is no longer there.", "", a,
+          "The system cannot find the file specified."},
+         {{a, kGone}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoRig rig;
+        rig.engine.BtnRunClick(rig.run);
+        c.afterRun(rig);
+
+        rig.Undo();
+
+        EXPECT_EQ(rig.EndStatus(), c.status);
+        std::string details = "Undo of the Run of 2024-05-01 14:03:59 on C:\\Data:";
+        for (const std::string& line : c.details)
+            details += "\n" + line;
+        EXPECT_EQ(rig.EndDetails(), details);
+        std::map<std::string, uint32_t> expected = rig.before;
+        for (const auto& [path, value] : c.left) {
+            if (value == kGone)
+                expected.erase(path);
+            else
+                expected[path] = value;
+        }
+        EXPECT_EQ(rig.Differences(expected), std::vector<std::string>());
+        EXPECT_EQ(rig.Offer(), std::nullopt) << "undone to its end";
+    }
+}
+
+// A journal as a killed command leaves it, cut after any byte, with or without the padding a mapped
+// file keeps: exactly the entries whose lines are whole are put back, and nothing else is touched.
+TEST(Undo, AJournalCutAnywherePutsBackExactlyItsWholeLines) {
+    UndoRig first;
+    first.engine.BtnRunClick(first.run);
+    const std::string journal = first.journals.Content("j0001");
+    std::vector<size_t> entryEnds;  // where each entry's line ends, in walk order
+    size_t end = 0;
+    for (const std::string& line : Lines(journal)) {
+        end += line.size();
+        if (ParseJournalLine(line.substr(0, line.size() - 1)).kind == JournalLine::Kind::kEntry)
+            entryEnds.push_back(end);
+    }
+    const size_t headEnd = Lines(journal)[0].size() + Lines(journal)[1].size();
+    ASSERT_EQ(entryEnds.size(), kTreeChanges.size());
+
+    for (size_t cut = 0; cut <= journal.size(); ++cut) {
+        for (const size_t padding : {size_t{0}, size_t{300}}) {
+            SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes, padding " + std::to_string(padding));
+            UndoRig rig;
+            rig.engine.BtnRunClick(rig.run);
+            rig.journals.Put("j0001", journal.substr(0, cut) + std::string(padding, '\0'));
+            const size_t setsBefore = rig.fs.SetCalls().size();
+
+            rig.Undo();
+
+            size_t whole = 0;
+            while (whole < entryEnds.size() && entryEnds[whole] <= cut)
+                ++whole;
+            std::map<std::string, uint32_t> expected = rig.before;
+            for (size_t i = whole; i < kTreeChanges.size(); ++i)
+                expected[kTreeChanges[i].path] = kTreeChanges[i].newValue;
+            EXPECT_EQ(rig.Differences(expected), std::vector<std::string>());
+            std::vector<FakeFileSystem::SetCall> undoSets(
+                rig.fs.SetCalls().begin() + static_cast<std::ptrdiff_t>(setsBefore), rig.fs.SetCalls().end());
+            std::vector<FakeFileSystem::SetCall> expectedSets;
+            for (size_t i = whole; i-- > 0;)
+                expectedSets.push_back({kTreeChanges[i].path, Restored(kTreeChanges[i])});
+            EXPECT_EQ(undoSets, expectedSets);
+            if (cut < headEnd) {
+                EXPECT_EQ(rig.EndStatus(), "  Nothing to undo.");
+                continue;
+            }
+            EXPECT_EQ(rig.EndStatus(), "  Undo: " + std::to_string(whole) + " put back.");
+            const size_t soundEnd = whole == 0 ? headEnd : entryEnds[whole - 1];
+            const bool endsEarly = padding != 0 || cut != soundEnd;
+            const bool saysSo = rig.EndDetails().find("The journal ends early (line " + std::to_string(3 + whole) +
+                                                      "): its command did not finish.") != std::string::npos;
+            EXPECT_EQ(saysSo, endsEarly);
+            // Marked undone right after its sound part: the cut line and the padding are gone.
+            EXPECT_EQ(rig.journals.Content("j0001"), journal.substr(0, soundEnd) + JournalUndoneLine(kTime));
+            EXPECT_EQ(rig.Offer(), std::nullopt);
+        }
+    }
+}
+
+TEST(Undo, StopsAtADamagedLineAndKeepsItForAPersonToRead) {
+    struct Case {
+        const char* name;
+        size_t line;  // the damaged line, counting from 1
+        int at;       // the byte changed in it; from the end when negative, -1 being its "\n"
+        std::string status;
+        std::string says;  // in the details
+        size_t putBack;    // of the first entries, in walk order
+    };
+    const Case cases[] = {
+        {"the first entry's old value", 3, 2, "  Undo: 0 put back.", "Line 3 of the journal is damaged", 0},
+        {"a path in the middle", 5, 20, "  Undo: 2 put back.", "Line 5 of the journal is damaged", 2},
+        {"a check in the middle", 7, -4, "  Undo: 4 put back.", "Line 7 of the journal is damaged", 4},
+        {"a line's end", 4, -1, "  Undo: 1 put back.", "Line 4 of the journal is damaged", 1},
+        // The last line alone cannot be told from one cut short.
+        {"the last line", 8, 5, "  Undo: 5 put back.", "The journal ends early (line 8)", 5},
+        {"the command's line", 2, 4, "  Nothing to undo.", "", 0},
+        {"the first line", 1, 3, "  Nothing to undo.", "", 0},
+    };
+    UndoRig first;
+    first.engine.BtnRunClick(first.run);
+    const std::vector<std::string> lines = Lines(first.journals.Content("j0001"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoRig rig;
+        rig.engine.BtnRunClick(rig.run);
+        std::string damaged;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string line = lines[i];
+            if (i + 1 == c.line)
+                line[c.at < 0 ? line.size() - static_cast<size_t>(-c.at) : static_cast<size_t>(c.at)] ^= 0x04;
+            damaged += line;
+        }
+        rig.journals.Put("j0001", damaged);
+
+        rig.Undo();
+
+        EXPECT_EQ(rig.EndStatus(), c.status);
+        if (!c.says.empty()) {
+            EXPECT_NE(rig.EndDetails().find(c.says), std::string::npos) << rig.EndDetails();
+        }
+        std::map<std::string, uint32_t> expected = rig.before;
+        for (size_t i = c.putBack; i < kTreeChanges.size(); ++i)
+            expected[kTreeChanges[i].path] = kTreeChanges[i].newValue;
+        EXPECT_EQ(rig.Differences(expected), std::vector<std::string>());
+        if (c.status == "  Nothing to undo.") {
+            EXPECT_EQ(rig.journals.Content("j0001"), damaged) << "not ours to mark";
+            continue;
+        }
+        // A damaged journal keeps all it holds; the mark follows on a line of its own.
+        const std::string mark = JournalUndoneLine(kTime);
+        const bool cut = c.says.find("ends early") != std::string::npos;
+        EXPECT_EQ(rig.journals.Content("j0001"),
+                  cut ? damaged.substr(0, damaged.size() - lines.back().size()) + mark : damaged + "\n" + mark);
+        EXPECT_EQ(rig.Offer(), std::nullopt);
+    }
+}
+
+TEST(Undo, ALaterVersionsJournalIsOfferedButNotRead) {
+    UndoRig rig;
+    rig.engine.BtnRunClick(rig.run);
+    const std::string newer = "TarvikAttributes undo journal 2\tlines of another kind\n" +
+                              JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)") +
+                              JournalEntryLine(0x10, 0x13, R"(C:\Data)");
+    rig.journals.Put("j0002", newer);
+    rig.engine.RefreshUndoOffer();
+    EXPECT_EQ(rig.Offer(), UndoOffer()) << "offered, with nothing it could say";
+    const size_t sets = rig.fs.SetCalls().size();
+
+    rig.Undo();
+
+    EXPECT_EQ(rig.EndStatus(), "  Undo: the journal is of a newer version.");
+    EXPECT_EQ(rig.EndDetails(),
+              "The undo journal j0002 was written by a newer version of TarvikAttributes (format 2). "
+              "This version does not read it, so nothing was changed.");
+    EXPECT_EQ(rig.fs.SetCalls().size(), sets);
+    EXPECT_EQ(rig.journals.Content("j0002"), newer);
+    EXPECT_EQ(rig.Offer(), UndoOffer()) << "still there: this version cannot undo it";
+}
+
+TEST(Undo, TheOfferIsTheNewestJournalNotYetUndoneThatThisVersionCanOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(UndoRig&)> arrange;  // after runs on C:\Data\a.txt (j0001) and C:\Data (j0002)
+        std::optional<UndoOffer> offer;
+    };
+    const UndoOffer one{R"(C:\Data\a.txt)", kTime};
+    const UndoOffer run{R"(C:\Data)", kTime};
+    const Case cases[] = {
+        {"the newest", [](UndoRig&) {}, run},
+        {"the newest is undone", [](UndoRig& rig) { rig.Undo(); }, one},
+        {"both are undone",
+         [](UndoRig& rig) {
+             rig.Undo();
+             rig.Undo();
+         },
+         std::nullopt},
+        {"another instance writes the newest", [](UndoRig& rig) { rig.journals.busy.insert("j0002"); }, one},
+        {"the newest is not a journal", [](UndoRig& rig) { rig.journals.Put("j0003", "notes\n"); }, run},
+        {"the newest ends before its command's line",
+         [](UndoRig& rig) { rig.journals.Put("j0003", JournalHeaderLine()); }, run},
+        {"the newest is empty", [](UndoRig& rig) { rig.journals.Put("j0003", ""); }, run},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoRig rig;
+        rig.window.path = R"(C:\Data\a.txt)";
+        rig.engine.BtnRunClick(rig.one);
+        rig.window.path = R"(C:\Data)";
+        rig.engine.BtnRunClick(rig.run);
+        c.arrange(rig);
+
+        rig.engine.RefreshUndoOffer();
+
+        EXPECT_EQ(rig.Offer(), c.offer);
+    }
+}
+
+TEST(Undo, TheOfferIsWithdrawnWhileACommandRunsAndRenewedWhenTheLastEnds) {
+    UndoRig rig;
+    rig.engine.RefreshUndoOffer();
+    std::vector<std::optional<UndoOffer>> duringPumps;
+    rig.window.onPump = [&](int pump) {
+        duringPumps.push_back(rig.Offer());
+        if (pump == 2) {
+            rig.window.path = R"(C:\Other.txt)";
+            rig.engine.BtnRunClick(rig.one);  // nested: its end changes no offer
+            rig.window.path = R"(C:\Data)";
+            duringPumps.push_back(rig.Offer());
+        }
+    };
+
+    rig.engine.BtnRunClick(rig.run);
+
+    const UndoOffer nested{R"(C:\Other.txt)", kTime};
+    EXPECT_EQ(rig.window.offers, std::vector<std::optional<UndoOffer>>({std::nullopt, std::nullopt, nested}));
+    EXPECT_EQ(duringPumps, std::vector<std::optional<UndoOffer>>(duringPumps.size(), std::nullopt));
+
+    rig.window.offers.clear();
+    rig.window.onPump = nullptr;
+    rig.Undo();
+    const UndoOffer run{R"(C:\Data)", kTime};
+    EXPECT_EQ(rig.window.offers, std::vector<std::optional<UndoOffer>>({std::nullopt, run}));
+}
+
+TEST(Undo, EachCommandNestedInARunHasAJournalOfItsOwn) {
+    UndoRig rig;
+    rig.window.onPump = [&](int pump) {
+        if (pump != 2)
+            return;
+        rig.window.path = R"(C:\Other.txt)";
+        rig.engine.BtnRunClick(rig.one);
+        rig.window.path = R"(C:\Data)";
+    };
+
+    rig.engine.BtnRunClick(rig.run);
+
+    EXPECT_EQ(rig.journals.List(), std::vector<std::string>({"j0002", "j0001"}));
+    EXPECT_EQ(rig.journals.Content("j0001"), Journal(JournalCommand::kRun, R"(C:\Data)", kTreeChanges));
+    EXPECT_EQ(rig.journals.Content("j0002"),
+              Journal(JournalCommand::kJustThisOne, R"(C:\Other.txt)", {{R"(C:\Other.txt)", 0x01, 0xA4}}));
+
+    rig.Undo();  // the nested one, which is newer
+    EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Other.txt)"), kAttrNormal | kAttrReadOnly);
+    EXPECT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime}));
+    rig.Undo();
+    EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
+}
+
+TEST(Undo, ACancelledUndoCanBeRunAgainToItsEnd) {
+    UndoRig rig;
+    rig.engine.BtnRunClick(rig.run);
+    rig.window.pumps = 0;
+    rig.window.onPump = [&](int pump) {
+        if (pump == 2)
+            rig.Undo();  // the caption reads "Cancel"
+    };
+    const size_t from = rig.window.log.size();
+
+    rig.Undo();
+
+    EventLog walk = Join(Handled(kTreeChanges[5].path, Restored(kTreeChanges[5])),
+                         Handled(kTreeChanges[4].path, Restored(kTreeChanges[4])));
+    const std::string details =
+        "Undo of the Run of 2024-05-01 14:03:59 on C:\\Data:\n2 entries are as before it.\n"
+        "The undo was stopped; Undo again puts back the rest.";
+    EXPECT_EQ(rig.EventsFrom(from), Join(UndoStart(), walk, "sound", "BtnUndo:caption:Undo",
+                                         UndoEnd("  Undo stopped: 2 put back.", details)));
+    EXPECT_FALSE(rig.engine.StopRequested);
+    EXPECT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime})) << "not marked: it can be run again";
+
+    rig.window.onPump = nullptr;
+    rig.Undo();
+
+    EXPECT_EQ(rig.EndStatus(), "  Undo: 6 put back.");
+    EXPECT_EQ(
+        rig.EndDetails(),
+        "Undo of the Run of 2024-05-01 14:03:59 on C:\\Data:\n6 entries are as before it (2 of them were so already).");
+    EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
+    EXPECT_EQ(rig.Offer(), std::nullopt);
+}
+
+TEST(Undo, AClickOnUndoDuringARunDoesNothingButItsSound) {
+    UndoRig rig;
+    rig.window.onPump = [&](int pump) {
+        if (pump == 2)
+            rig.Undo();
+    };
+
+    rig.engine.BtnRunClick(rig.run);
+
+    rig.window.onPump = nullptr;
+    EXPECT_EQ(std::count(rig.window.log.begin(), rig.window.log.end(), "BtnUndo:caption:Cancel"), 0);
+    EXPECT_EQ(std::count(rig.window.log.begin(), rig.window.log.end(), "sound"), 2);
+    EXPECT_EQ(rig.Differences(rig.before).size(), kTreeChanges.size());
+}
+
+// Attributes a file system does not keep (Wine keeps neither Archive nor Read-only on folders) are
+// neither journaled as changes nor taken for changes made since.
+TEST(Undo, AnAttributeTheFileSystemDropsIsNoChange) {
+    struct Case {
+        const char* name;
+        uint32_t keptOnFolders;
+        bool archiveD, hiddenD;
+        std::vector<Change> journaled;
+        std::string status;
+    };
+    const uint32_t wine = kAttrHidden | kAttrSystem;
+    const Case cases[] = {
+        {"Windows: Archive on folders",
+         kBoxAttributes,
+         true,
+         false,
+         {{R"(C:\W)", 0x10, 0x30}, {R"(C:\W\in)", 0x12, 0x30}},
+         "  Undo: 2 put back."},
+        {"Wine: Archive on folders", wine, true, false, {{R"(C:\W\in)", 0x12, 0x30}}, "  Undo: 1 put back."},
+        {"Wine: Archive and Hidden on folders", wine, true, true, {{R"(C:\W)", 0x10, 0x32}}, "  Undo: 1 put back."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoRig rig;
+        rig.fs.keptOnFolders = c.keptOnFolders;
+        BuildTree(rig.fs, "C:\\W\\\nC:\\W\\in\\|12");
+        rig.window.boxes = AttributeBoxes();
+        rig.window.boxes.archiveD = c.archiveD;
+        rig.window.boxes.hiddenD = c.hiddenD;
+        rig.window.boxes.archiveF = false;
+        rig.window.path = R"(C:\W)";
+
+        rig.engine.BtnRunClick(rig.run);
+        EXPECT_EQ(rig.journals.Content("j0001"), Journal(JournalCommand::kRun, R"(C:\W)", c.journaled));
+
+        rig.Undo();
+
+        EXPECT_EQ(rig.EndStatus(), c.status);
+        EXPECT_EQ(rig.fs.AttributesOf(R"(C:\W)"), kAttrDirectory);
+        EXPECT_EQ(rig.fs.AttributesOf(R"(C:\W\in)"), 0x12u);
+    }
+}
+
+TEST(Undo, OnlyTheNewestFewJournalsAreKeptButNoneInUse) {
+    struct Case {
+        const char* name;
+        size_t before;  // journals there before the run
+        std::set<std::string> busy;
+        std::vector<std::string> removed;
+    };
+    const Case cases[] = {
+        {"none", 0, {}, {}},
+        {"four", 4, {}, {}},
+        {"five", 5, {}, {"j0001"}},
+        {"seven", 7, {}, {"j0003", "j0002", "j0001"}},
+        {"seven, one of them in use elsewhere", 7, {"j0002"}, {"j0003", "j0001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoRig rig;
+        for (size_t i = 1; i <= c.before; ++i)
+            rig.journals.Put("j000" + std::to_string(i), Journal(JournalCommand::kRun, "C:\\", {}));
+        rig.journals.busy = c.busy;
+
+        rig.engine.BtnRunClick(rig.run);
+
+        EXPECT_EQ(rig.journals.Removed(), c.removed);
+        EXPECT_EQ(rig.journals.List().front(), "j000" + std::to_string(c.before + 1));
+    }
+}
+
+// In the next command's first pump, six "just this one" on C:\Other.txt, each changing it with
+// `box` turned on and off, so that each writes a journal of its own.
+void NestSixCommands(UndoRig& rig, bool AttributeBoxes::*box) {
+    rig.window.pumps = 0;
+    rig.window.onPump = [&rig, box](int pump) {
+        if (pump != 1)
+            return;
+        const std::string path = rig.window.path;
+        for (int i = 0; i < 6; ++i) {
+            rig.window.path = R"(C:\Other.txt)";
+            rig.window.boxes.*box = i % 2 == 0;
+            rig.engine.BtnRunClick(rig.one);
+        }
+        rig.window.path = path;
+        rig.window.boxes.*box = false;
+    };
+}
+
+TEST(Undo, AJournalBeingWrittenOrUndoneIsNeverPruned) {
+    UndoRig rig;
+    // The Run's journal is the oldest of seven when the last nested one is made.
+    NestSixCommands(rig, &AttributeBoxes::hiddenF);
+    rig.engine.BtnRunClick(rig.run);
+    EXPECT_TRUE(rig.journals.Has("j0001"));
+    EXPECT_EQ(rig.journals.Content("j0001"), Journal(JournalCommand::kRun, R"(C:\Data)", kTreeChanges));
+
+    // The five nested ones left undone first, then the Run, while six new commands are made in its pump.
+    rig.window.onPump = nullptr;
+    for (int i = 0; i < 5; ++i)
+        rig.Undo();
+    ASSERT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime}));
+    const std::string undone = rig.journals.List().back();
+    NestSixCommands(rig, &AttributeBoxes::readOnlyF);
+    rig.Undo();
+    EXPECT_EQ(rig.journals.Creates(), 13u);
+    EXPECT_TRUE(rig.journals.Has(undone));
+    EXPECT_EQ(rig.EndStatus(), "  Undo: 6 put back.");
+}
+
+TEST(Undo, ACommandWhoseJournalCannotBeWrittenStillRunsAndSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void(UndoRig&)> arrange;
+        size_t journaled;  // entries in the journal
+    };
+    const Case cases[] = {
+        {"no journal can be made", [](UndoRig& rig) { rig.journals.refuseCreate = 5; }, 0},
+        {"the disk fills after the first entry", [](UndoRig& rig) { rig.journals.failAppendsFrom = 3; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoRig rig;
+        c.arrange(rig);
+
+        rig.engine.BtnRunClick(rig.run);
+
+        EXPECT_EQ(rig.EndStatus(), "  Attributes operation is done.");
+        const std::string reason = c.journaled == 0 ? "Access is denied." : "Error 112.";
+        EXPECT_EQ(rig.EndDetails(),
+                  "Undo cannot take back all of this: its undo journal could not be written.\n" + reason);
+        EXPECT_EQ(rig.Differences(rig.before).size(), kTreeChanges.size()) << "the run went on";
+
+        rig.journals.failAppendsFrom = 0;
+        rig.Undo();
+        EXPECT_EQ(rig.EndStatus(),
+                  c.journaled == 0 ? "  Nothing to undo." : "  Undo: " + std::to_string(c.journaled) + " put back.");
+    }
+}
+
+TEST(UndoStatus, FitsTheStatusLineAndNamesOnlyWhatHappened) {
+    struct Case {
+        UndoCounts counts;
+        bool stopped;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{1234, 0, 0, 0, 0}, false, "  Undo: 1234 put back."},
+        {{0, 0, 0, 0, 0}, false, "  Undo: 0 put back."},
+        {{1234, 12, 5, 0, 0}, false, "  Undo: 1234 put back, 5 changed since."},
+        {{1234, 0, 0, 1, 0}, false, "  Undo: 1234 put back, 1 failed."},
+        {{1234, 0, 5, 1, 1}, false, "  Undo: 1234 put back, 5 changed since, 2 failed."},
+        {{1234, 0, 5, 1, 1}, true, "  Undo stopped: 1234 put back."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UndoStatus(c.counts, c.stopped), c.text);
+        EXPECT_LE(std::string(c.text).size(), 50u);
+    }
+}
+
+}  // namespace
+}  // namespace tarvik::fakes
