@@ -12,13 +12,13 @@
 #include "look/centring.h"
 #include "look/click_sound.h"
 #include "look/colours.h"
-#include "look/error_box.h"
 #include "look/flat_button.h"
 #include "look/flat_hint.h"
 #include "look/flat_image.h"
 #include "look/flat_label.h"
 #include "look/flat_panel.h"
 #include "look/fonts.h"
+#include "look/layout.h"
 #include "winapi/scoped_com.h"
 
 namespace tarvik {
@@ -63,9 +63,6 @@ class AtExit {
     F action_;
 };
 
-// The one About window being shown; the keyboard hook has no other way to find it.
-TfrmAttributesAbout* keyTarget = nullptr;
-
 // The click sound, as a part of the window like the others.
 class ClickSound {
   public:
@@ -96,10 +93,6 @@ struct TfrmAttributesAbout::Parts {
 TfrmAttributesAbout::TfrmAttributesAbout() : parts_(std::make_unique<Parts>()) {}
 
 TfrmAttributesAbout::~TfrmAttributesAbout() {
-    if (keyboardHook_)
-        UnhookWindowsHookEx(keyboardHook_);
-    if (keyTarget == this)
-        keyTarget = nullptr;
     // The window goes while its controls' objects still exist, so each control is let go of in order.
     // The base class finds the handle cleared and has nothing left to do.
     if (hwnd_)
@@ -109,21 +102,46 @@ TfrmAttributesAbout::~TfrmAttributesAbout() {
 
 bool TfrmAttributesAbout::Create(HWND owner) {
     owner_ = owner;
-    if (!CreateForm(
-            {kClassName, WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN, kCaption, 0, 0, kWidth, kHeight, owner},
-            kIdAboutTitlebar))
+    if (!CreateForm({.className = kClassName,
+                     .exStyle = WS_EX_CONTROLPARENT,
+                     .style = WS_POPUP | WS_CLIPCHILDREN,
+                     .text = kCaption,
+                     .place = {0, 0, kWidth, kHeight},
+                     .parent = owner},
+                    kIdAboutTitlebar))
         return false;
     // After FormCreate, which puts our own hand into the application's cursor slot.
     parts_->Label5.SetOnClick([this] { Label5Click(); }, Application::Instance().HandCursor());
     return true;
 }
 
-void TfrmAttributesAbout::CreateControls() {
+bool TfrmAttributesAbout::CreateControls() {
     Parts& p = *parts_;
-    bool made = Titlebar().Hwnd() != nullptr;
+    // Every control once, made in this order. Places are {x, y, width, height}.
+    // clang-format off
+    const LayoutRow layout[] = {
+        // control, parent, id, place, caption, picture, hint, name for screen readers
+        // The cross sits inside the title bar, so a press on it is the button's and never starts a drag
+        // of the window. Screen readers would read the symbol font's letter "r": they get a name.
+        {&p.BtnSysClose, &Titlebar(), kIdAboutBtnSysClose, {332, 1, 17, 17}, "r", nullptr, "Close", "Close"},
+        {&p.Image1, this, kIdAboutImage1, {8, 32, 48, 48}, "", IDB_LOGO},
+        {&p.BtnClose, this, kIdAboutBtnClose, {272, 192, 65, 25}, "OK", nullptr, "Close"},
+        {&p.Label1, this, kIdAboutLabel1, {64, 32, 42, 24}, "Tarvik"},
+        {&p.Label2, this, kIdAboutLabel2, {64, 48, 197, 42}, "Attributes"},
+        {&p.Label3, this, kIdAboutLabel3, {64, 96, 53, 13}, about::kVersionLine},
+        {&p.Label4, this, kIdAboutLabel4, {64, 112, 133, 13}, about::kLegalCopyright},
+        {&p.Label5, this, kIdAboutLabel5, {64, 128, 222, 13}, about::ContactText(), nullptr, about::ContactHint()},
+        {&p.Label6, this, kIdAboutLabel6, {64, 168, 144, 13}, "Memory available to Windows:"},
+        {&p.Label7, this, kIdAboutLabel7, {312, 168, 23, 13}, "0 KB"},
+        {&p.Panel2, this, kIdAboutPanel2, {64, 224, 273, 113}},
+        {&p.Label8, &p.Panel2, kIdAboutLabel8, {8, 8, 243, 91}, about::Description()},
+        // The rule: a grey row over a white one.
+        {&p.Panel1, this, kIdAboutPanel1, {64, 152, 275, 2}},
+    };
+    // clang-format on
+    if (!CreateLayout(layout, p.FlatHint1))
+        return false;
 
-    // Inside the title bar, so a press on it is the button's and never starts a drag of the window.
-    made = made && p.BtnSysClose.Create(Titlebar().Hwnd(), kIdAboutBtnSysClose, "r", 332, 1, 17, 17);
     FlatButtonColours cross;
     cross.face = colours::kBlack;
     cross.faceFocused = colours::kBlack;
@@ -134,52 +152,24 @@ void TfrmAttributesAbout::CreateControls() {
     p.BtnSysClose.SetColours(cross);
     if (CrossFont())
         p.BtnSysClose.SetFont(CrossFont());
-    p.BtnSysClose.SetHint(&p.FlatHint1, "Close");
     p.BtnSysClose.SetOnClick([this] { BtnCloseClick(); });
-    // Screen readers would read the symbol font's letter "r".
-    p.BtnSysClose.SetAccessibleName("Close");
-
-    made = made && p.Image1.Create(hwnd_, kIdAboutImage1, IDB_LOGO, 8, 32, 48, 48);
-
-    made = made && p.BtnClose.Create(hwnd_, kIdAboutBtnClose, "OK", 272, 192, 65, 25);
-    p.BtnClose.SetHint(&p.FlatHint1, "Close");
     p.BtnClose.SetOnClick([this] { BtnCloseClick(); });
 
-    made = made && p.Label1.Create(hwnd_, kIdAboutLabel1, "Tarvik", 64, 32, 42, 24);
     p.Label1.SetStyle(FlatLabelStyle{NameFont(), CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
-    made = made && p.Label2.Create(hwnd_, kIdAboutLabel2, "Attributes", 64, 48, 197, 42);
     p.Label2.SetStyle(FlatLabelStyle{TitleFont(), colours::kBlack, DT_SINGLELINE | DT_NOPREFIX});
     // The two overlap: "Tarvik" sits in the empty top rows of "Attributes". Each label fills its whole
     // rectangle, so the upper one must clip the lower one instead of being painted over by it.
     for (HWND label : {p.Label1.Hwnd(), p.Label2.Hwnd()})
         SetWindowLongPtrA(label, GWL_STYLE, GetWindowLongPtrA(label, GWL_STYLE) | WS_CLIPSIBLINGS);
     SetWindowPos(p.Label1.Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-
-    made = made && p.Label3.Create(hwnd_, kIdAboutLabel3, about::kVersionLine, 64, 96, 53, 13);
-    made = made && p.Label4.Create(hwnd_, kIdAboutLabel4, about::kLegalCopyright, 64, 112, 133, 13);
-    made = made && p.Label5.Create(hwnd_, kIdAboutLabel5, about::ContactText(), 64, 128, 222, 13);
-    p.Label5.SetHint(&p.FlatHint1, about::ContactHint());
-    made = made && p.Label6.Create(hwnd_, kIdAboutLabel6, "Memory available to Windows:", 64, 168, 144, 13);
-    if (made) {
-        p.Label1.FitToText();
-        p.Label2.FitToText();
-        for (FlatLabel* label : {&p.Label3, &p.Label4, &p.Label5, &p.Label6})
-            label->FitToText();
-    }
-    made = made && p.Label7.Create(hwnd_, kIdAboutLabel7, "0 KB", 312, 168, 23, 13);
+    for (FlatLabel* label : {&p.Label1, &p.Label2, &p.Label3, &p.Label4, &p.Label5, &p.Label6})
+        label->FitToText();
     p.Label7.SetStyle(FlatLabelStyle{nullptr, CLR_INVALID, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX});
 
-    made = made && p.Panel2.Create(hwnd_, kIdAboutPanel2, 64, 224, 273, 113);
     p.Panel2.SetColours(FlatPanelColours{true, colours::kWindow, colours::kEdge, colours::kWhite});
-    made = made && p.Label8.Create(p.Panel2.Hwnd(), kIdAboutLabel8, about::Description(), 8, 8, 243, 91);
     p.Label8.SetStyle(FlatLabelStyle{nullptr, CLR_INVALID, DT_WORDBREAK | DT_NOPREFIX});
-
-    // The rule: a grey row over a white one.
-    made = made && p.Panel1.Create(hwnd_, kIdAboutPanel1, 64, 152, 275, 2);
     p.Panel1.SetColours(FlatPanelColours{false, colours::kGray, colours::kGray, colours::kWhite});
-
-    if (!made)
-        throw std::runtime_error("The About window could not make its controls");
+    return true;
 }
 
 void TfrmAttributesAbout::ShowModal(HWND owner) {
@@ -189,20 +179,10 @@ void TfrmAttributesAbout::ShowModal(HWND owner) {
     CentreWindow(hwnd_, MonitorArea(owner_ ? owner_ : hwnd_), true);
     closed_ = false;
 
-    TfrmAttributesAbout* const previousTarget = keyTarget;
-    keyTarget = this;
-    // Without the hook only the Esc key is lost; the window works all the same.
-    keyboardHook_ = SetWindowsHookExA(WH_KEYBOARD, &TfrmAttributesAbout::KeyboardHook, nullptr, GetCurrentThreadId());
-
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
     AtExit restore([&] {
-        if (keyboardHook_) {
-            UnhookWindowsHookEx(keyboardHook_);
-            keyboardHook_ = nullptr;
-        }
-        keyTarget = previousTarget;
         parts_->FlatHint1.Hide();
         // The owner is enabled before this window hides, so that it is the one activated next; its
         // activation puts the focus back into its path field.
@@ -269,14 +249,13 @@ void TfrmAttributesAbout::FormKeyDown(WPARAM key) {
     Close();
 }
 
-LRESULT CALLBACK TfrmAttributesAbout::KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
-    // Bit 31 of lParam is set for a key going up. The key goes on to the focused control either way.
-    const bool keyDown = (static_cast<DWORD>(lParam) & 0x80000000u) == 0;
-    TfrmAttributesAbout* self = keyTarget;
-    // Only while this window is the active one: a message box over it keeps its own keys.
-    if (code == HC_ACTION && keyDown && self && self->hwnd_ && GetActiveWindow() == self->hwnd_)
-        GuardedCall([&] { self->FormKeyDown(wParam); });
-    return CallNextHookEx(nullptr, code, wParam, lParam);
+bool TfrmAttributesAbout::PreTranslateMessage(MSG& msg) {
+    // Every key going down, with Alt or without, repeats too, is seen here before the focused control,
+    // which gets it all the same. Only while this window is the active one: a message box over it keeps
+    // its own keys.
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+        FormKeyDown(msg.wParam);
+    return false;
 }
 
 LRESULT TfrmAttributesAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

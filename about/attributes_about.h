@@ -29,20 +29,19 @@ class TfrmAttributesAbout : public FlatForm {
     void ShowMemoryStatus();
 
   protected:
+    // Keys reach FormKeyDown before the focused control.
+    bool PreTranslateMessage(MSG& msg) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
     struct Parts;
 
     bool Create(HWND owner);
-    void CreateControls() override;
+    bool CreateControls() override;
     void Close() { closed_ = true; }
-    // Keys reach the window before the focused control through a keyboard hook of this thread.
-    static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);
 
     std::unique_ptr<Parts> parts_;
     HWND owner_ = nullptr;
-    HHOOK keyboardHook_ = nullptr;
     bool closed_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "look/colours.h"
 #include "look/error_box.h"
 #include "look/fonts.h"
+#include "look/layout.h"
 #include "look/message_box.h"
 #include "resources/resource_ids.h"
 #include "winapi/program_path.h"
@@ -41,98 +42,83 @@ TfrmAttributesMain::TfrmAttributesMain() : engine_(fileSystem_, *this, journals_
 TfrmAttributesMain::~TfrmAttributesMain() = default;
 
 bool TfrmAttributesMain::Create() {
-    return CreateForm({kClassName, WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX,
-                       kCaption, 0, 0, kWidth, kHeight},
+    return CreateForm({.className = kClassName,
+                       .exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT,
+                       .style = WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX,
+                       .text = kCaption,
+                       .place = {0, 0, kWidth, kHeight}},
                       kIdTitlebar);
 }
 
-void TfrmAttributesMain::CreateControls() {
+bool TfrmAttributesMain::CreateControls() {
+    // Every control once, made in this order. Places are {x, y, width, height}.
+    // clang-format off
+    const LayoutRow layout[] = {
+        // control, parent, id, place, caption, glyph, hint, name for screen readers, where the glyph goes
+        {&BtnClose, this, kIdBtnClose, {207, 21, 41, 41}, "", IDB_GLYPH_CLOSE, "Exit the application", "Exit"},
+        {&BtnAbout, this, kIdBtnAbout, {4, 21, 41, 41}, "", IDB_GLYPH_ABOUT, "About the TarvikAttributes", "About"},
+        {&BtnRun, this, kIdBtnRun, {100, 21, 51, 55}, "&Run", IDB_GLYPH_RUN,
+            "Set attributes for all folders and files recursive."},
+        // Never visible: it lies beyond the window's right edge, yet its accelerator works.
+        {&BtnRun2, this, kIdBtnRun2, {296, 104, 51, 57}, "&Run", IDB_GLYPH_RUN2, "Click to running the procedure"},
+        {&BtnJust, this, kIdBtnJust, {85, 216, 85, 21}, "just this one", IDB_GLYPH_JUST,
+            "Set attributes just for the current folder.", "", GlyphPlace::RightOfCaption},
+        {&Panel1, this, kIdPanel1, {4, 78, 244, 44}},
+        {&Label1, &Panel1, kIdLabel1, {8, 3, 79, 13}, "File or Folder:"},
+        {&edFolder, &Panel1, kIdEdFolder, {8, 17, 199, 19}},
+        {&BtnBrowseFolder, &Panel1, kIdBtnBrowseFolder, {211, 15, 28, 23}, "", IDB_GLYPH_BROWSE,
+            "Click to Browse for Folders or Files", "Browse"},
+        {&GroupBox1, this, kIdGroupBox1, {4, 124, 121, 89}, "Directory Attributes"},
+        {&GroupBox2, this, kIdGroupBox2, {128, 124, 121, 89}, "File Attributes"},
+        {&faArchiveD, &GroupBox1, kIdFaArchiveD, {8, 14, 81, 17}, "Archive"},
+        {&faReadOnlyD, &GroupBox1, kIdFaReadOnlyD, {8, 31, 81, 17}, "Read-only"},
+        {&faHiddenD, &GroupBox1, kIdFaHiddenD, {8, 48, 81, 17}, "Hidden"},
+        {&faSysFileD, &GroupBox1, kIdFaSysFileD, {8, 65, 81, 17}, "System"},
+        {&faArchiveF, &GroupBox2, kIdFaArchiveF, {16, 14, 81, 17}, "Archive"},
+        {&faReadOnlyF, &GroupBox2, kIdFaReadOnlyF, {16, 31, 81, 17}, "Read-only"},
+        {&faHiddenF, &GroupBox2, kIdFaHiddenF, {16, 48, 81, 17}, "Hidden"},
+        {&faSysFileF, &GroupBox2, kIdFaSysFileF, {16, 65, 81, 17}, "System"},
+        {&StatusBar1, this, kIdStatusBar1, {0, 239, kWidth, 13}, "", nullptr,
+            "Click to see which entries could not be changed, and why."},
+    };
+    // clang-format on
+    if (!CreateLayout(layout, FlatHint1))
+        return false;
+
     // Buttons in this order: the accelerator keys search them so.
-    BtnClose.Create(hwnd_, kIdBtnClose, "", 207, 21, 41, 41);
-    BtnClose.SetGlyph(IDB_GLYPH_CLOSE);
-    BtnClose.SetHint(&FlatHint1, "Exit the application");
+    keyboard_.SetButtons({&BtnClose, &BtnAbout, &BtnRun, &BtnRun2, &BtnJust});
     BtnClose.SetOnClick([this] { BtnCloseClick(); });
-    BtnClose.SetAccessibleName("Exit");
-
-    BtnAbout.Create(hwnd_, kIdBtnAbout, "", 4, 21, 41, 41);
-    BtnAbout.SetGlyph(IDB_GLYPH_ABOUT);
-    BtnAbout.SetHint(&FlatHint1, "About the TarvikAttributes");
     BtnAbout.SetOnClick([this] { BtnAboutClick(); });
-    BtnAbout.SetAccessibleName("About");
-
-    BtnRun.Create(hwnd_, kIdBtnRun, "&Run", 100, 21, 51, 55);
-    BtnRun.SetGlyph(IDB_GLYPH_RUN);
-    BtnRun.SetHint(&FlatHint1, "Set attributes for all folders and files recursive.");
     BtnRun.SetTag(0);
     BtnRun.SetOnClick([this] { BtnRunClick(BtnRun); });
-
-    // Never visible: it lies beyond the window's right edge, yet its accelerator works.
-    BtnRun2.Create(hwnd_, kIdBtnRun2, "&Run", 296, 104, 51, 57);
-    BtnRun2.SetGlyph(IDB_GLYPH_RUN2);
-    BtnRun2.SetHint(&FlatHint1, "Click to running the procedure");
     BtnRun2.SetTag(0);
     BtnRun2.SetOnClick([this] { BtnRunClick(BtnRun2); });
     // Hidden too, so that screen readers do not read it as a second "Run"; its accelerator still works.
     ShowWindow(BtnRun2.Hwnd(), SW_HIDE);
-
-    BtnJust.Create(hwnd_, kIdBtnJust, "just this one", 85, 216, 85, 21);
-    BtnJust.SetGlyph(IDB_GLYPH_JUST, GlyphPlace::RightOfCaption);
-    BtnJust.SetHint(&FlatHint1, "Set attributes just for the current folder.");
     BtnJust.SetTag(1);
     BtnJust.SetOnClick([this] { BtnRunClick(BtnJust); });
-    keyboard_.SetButtons({&BtnClose, &BtnAbout, &BtnRun, &BtnRun2, &BtnJust});
-
-    Panel1.Create(hwnd_, kIdPanel1, 4, 78, 244, 44);
-    Label1.Create(Panel1.Hwnd(), kIdLabel1, "File or Folder:", 8, 3, 79, 13);
-    Label1.SetStyle(FlatLabelStyle{fonts::WindowBold(), CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
-    edFolder.Create(Panel1.Hwnd(), kIdEdFolder, 8, 17, 199, 19);
-    BtnBrowseFolder.Create(Panel1.Hwnd(), kIdBtnBrowseFolder, "", 211, 15, 28, 23);
-    BtnBrowseFolder.SetGlyph(IDB_GLYPH_BROWSE);
-    BtnBrowseFolder.SetHint(&FlatHint1, "Click to Browse for Folders or Files");
     BtnBrowseFolder.SetOnClick([this] { BtnBrowseFolderClick(); });
-    BtnBrowseFolder.SetAccessibleName("Browse");
+    Label1.SetStyle(FlatLabelStyle{fonts::WindowBold(), CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
 
-    GroupBox1.Create(hwnd_, kIdGroupBox1, "Directory Attributes", 4, 124, 121, 89);
-    GroupBox2.Create(hwnd_, kIdGroupBox2, "File Attributes", 128, 124, 121, 89);
-    struct BoxPlace {
-        FlatCheckBox* box;
-        FlatGroupBox* group;
-        ControlId id;
-        const char* caption;
-        int x, y;
-    };
-    const BoxPlace boxes[] = {
-        {&faArchiveD, &GroupBox1, kIdFaArchiveD, "Archive", 8, 14},
-        {&faReadOnlyD, &GroupBox1, kIdFaReadOnlyD, "Read-only", 8, 31},
-        {&faHiddenD, &GroupBox1, kIdFaHiddenD, "Hidden", 8, 48},
-        {&faSysFileD, &GroupBox1, kIdFaSysFileD, "System", 8, 65},
-        {&faArchiveF, &GroupBox2, kIdFaArchiveF, "Archive", 16, 14},
-        {&faReadOnlyF, &GroupBox2, kIdFaReadOnlyF, "Read-only", 16, 31},
-        {&faHiddenF, &GroupBox2, kIdFaHiddenF, "Hidden", 16, 48},
-        {&faSysFileF, &GroupBox2, kIdFaSysFileF, "System", 16, 65},
-    };
+    boxes_ = {&faArchiveD, &faReadOnlyD, &faHiddenD, &faSysFileD, &faArchiveF, &faReadOnlyF, &faHiddenF, &faSysFileF};
     std::vector<Control*> tabOrder = {&edFolder};
-    for (const BoxPlace& place : boxes) {
-        boxes_.push_back(place.box);
-        place.box->Create(place.group->Hwnd(), place.id, place.caption, place.x, place.y, 81, 17);
-        place.box->SetOnChar([this](char c) { return keyboard_.ClickAccelerator(c); });
-        tabOrder.push_back(place.box);
+    for (FlatCheckBox* box : boxes_) {
+        box->SetOnChar([this](char c) { return keyboard_.ClickAccelerator(c); });
+        tabOrder.push_back(box);
     }
     tabOrder.push_back(&StatusBar1);  // a tab stop only while it has details to show
     keyboard_.SetTabOrder(std::move(tabOrder));
     // The design state; set before the click handlers are attached, so it plays nothing.
     SendMessageA(faArchiveF.Hwnd(), BM_SETCHECK, BST_CHECKED, 0);
-    for (const BoxPlace& place : boxes)
-        place.box->SetOnClick([this] { faArchiveDClick(); });
+    for (FlatCheckBox* box : boxes_)
+        box->SetOnClick([this] { faArchiveDClick(); });
 
-    StatusBar1.Create(hwnd_, kIdStatusBar1, 0, 239, kWidth, 13);
-    StatusBar1.SetHint(&FlatHint1, "Click to see which entries could not be changed, and why.");
     StatusBar1.SetOnDetailsClick([this](const std::string& details) {
         CenteredMessageBox(hwnd_, details, kNotChangedCaption, MB_OK | MB_ICONWARNING);
     });
 
     rxRegistry = std::make_unique<StoredSettings>(registry_, MainWindowProperties(*this));
-    Application::Instance().SetPreTranslate(&FormKeyboard::PreTranslate, &keyboard_);
+    return true;
 }
 
 void TfrmAttributesMain::FormCreate() {
@@ -153,7 +139,6 @@ void TfrmAttributesMain::Destroy() {
         return;
     // Saved here, before any control goes, unless a close request has saved already.
     GuardedCall([this] { rxRegistry->OnDestroy(); });
-    Application::Instance().SetPreTranslate(nullptr, nullptr);
     DestroyWindow(hwnd_);
 }
 
@@ -198,6 +183,10 @@ void TfrmAttributesMain::CloseQuery() {
     // The window itself stays until the loop has ended, as a running walk still uses it.
     GuardedCall([this] { rxRegistry->OnCloseQuery(); });
     Application::Instance().Terminate();
+}
+
+bool TfrmAttributesMain::PreTranslateMessage(MSG& msg) {
+    return keyboard_.PreTranslate(msg);
 }
 
 LRESULT TfrmAttributesMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -49,12 +49,14 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void faArchiveDClick();
 
   protected:
+    // The form's keyboard: Tab, Shift+Tab and the accelerator keys.
+    bool PreTranslateMessage(MSG& msg) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
     class RunButton;
 
-    void CreateControls() override;
+    bool CreateControls() override;
     void CloseQuery();
 
     // CommandWindow

@@ -1,6 +1,7 @@
 #include "look/application.h"
 
-#include "look/window.h"
+#include "look/error_box.h"
+#include "look/flat_form.h"
 
 namespace tarvik {
 
@@ -10,8 +11,15 @@ Application& Application::Instance() {
 }
 
 void Application::Dispatch(MSG& msg) {
-    if (preTranslate_ && preTranslate_(preTranslateContext_, msg))
-        return;
+    // Asked afresh for every message: a handler run from here may pump messages itself (a walk) or
+    // open a modal form, which then is the active one until it closes.
+    if (FlatForm* const form = FlatForm::Active()) {
+        bool answered = false;
+        // A handler that throws has its error shown; the message then goes on as one not answered.
+        GuardedCall([&] { answered = form->PreTranslateMessage(msg); });
+        if (answered)
+            return;
+    }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
 }

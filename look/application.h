@@ -33,7 +33,9 @@ class Application {
     void SetMainWindow(Window* window) { mainWindow_ = window; }
     Window* MainWindow() const { return mainWindow_; }
 
-    // Runs the loop until the quit message; returns its exit code.
+    // Runs the loop until the quit message; returns its exit code. This loop, RunUntil and
+    // ProcessMessages hand each message to the active form of ours (FlatForm::PreTranslateMessage)
+    // before they translate and dispatch it.
     int Run();
     // Dispatches every waiting message and returns when the queue is empty. A quit message met here
     // is remembered, so the loop ends as soon as control gets back to it.
@@ -55,13 +57,6 @@ class Application {
     // Owner for message boxes: the active window of ours, else the main window.
     HWND ActiveOwner() const;
 
-    // Keyboard hooks of the main window, asked before a message is translated and dispatched.
-    using PreTranslate = bool (*)(void* context, MSG& msg);
-    void SetPreTranslate(PreTranslate hook, void* context) {
-        preTranslate_ = hook;
-        preTranslateContext_ = context;
-    }
-
   private:
     Application() = default;
     void Dispatch(MSG& msg);
@@ -73,8 +68,6 @@ class Application {
     int exitCode_ = 0;
     ScreenCursor cursor_ = ScreenCursor::Default;
     HCURSOR handCursor_ = nullptr;
-    PreTranslate preTranslate_ = nullptr;
-    void* preTranslateContext_ = nullptr;
 };
 
 }  // namespace tarvik

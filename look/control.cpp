@@ -23,9 +23,10 @@ void Control::Unhook(HWND hwnd) {
     RemovePropA(hwnd, kControlProperty);
 }
 
-bool Control::CreateControl(const CreateArgs& args) {
-    hwnd_ = CreateWindowExA(args.exStyle, args.className, args.text.c_str(), args.style | WS_CHILD, args.x, args.y,
-                            args.width, args.height, args.parent,
+bool Control::CreateControl(const ChildArgs& args, const CreateArgs& kind) {
+    const Place& place = args.place;
+    hwnd_ = CreateWindowExA(kind.exStyle, kind.className, args.text.c_str(), kind.style | WS_CHILD, place.x, place.y,
+                            place.width, place.height, args.parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleA(nullptr), nullptr);
     if (!hwnd_)
         return false;
@@ -35,7 +36,7 @@ bool Control::CreateControl(const CreateArgs& args) {
     SetPropA(hwnd_, kControlProperty, this);
     original_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::SubclassProc)));
-    ApplyCreateArgs(args);
+    ApplyCreateArgs(kind);
     return true;
 }
 

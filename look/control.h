@@ -18,8 +18,10 @@ class Control : public WindowBase {
     virtual bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
   protected:
-    // Creates the control as a child (WS_CHILD is added) and subclasses it.
-    bool CreateControl(const CreateArgs& args);
+    // Creates the control as a child (WS_CHILD is added) and subclasses it: of the class, with the styles
+    // and the font that `kind` names, in the parent, with the id, at the place and with the text that
+    // `args` give (whatever `kind` says of those is not used).
+    bool CreateControl(const ChildArgs& args, const CreateArgs& kind);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:

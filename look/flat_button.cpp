@@ -10,9 +10,9 @@ namespace {
 constexpr int kGlyphSpacing = 4;
 }
 
-bool FlatButton::Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height) {
+bool FlatButton::Create(const ChildArgs& args) {
     font_ = fonts::Window();
-    return CreateControl({"BUTTON", 0, WS_VISIBLE | BS_OWNERDRAW, caption, x, y, width, height, parent, id, font_});
+    return CreateControl(args, {.className = "BUTTON", .style = WS_VISIBLE | BS_OWNERDRAW, .font = font_});
 }
 
 FlatButton::~FlatButton() {

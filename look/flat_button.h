@@ -26,7 +26,7 @@ enum class GlyphPlace { Above, RightOfCaption };
 
 class FlatButton : public Control {
   public:
-    bool Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height);
+    bool Create(const ChildArgs& args);
 
     void SetGlyph(const char* resourceName, GlyphPlace place = GlyphPlace::Above);
     void SetColours(const FlatButtonColours& colours) { colours_ = colours; }

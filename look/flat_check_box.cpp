@@ -11,9 +11,9 @@ constexpr int kBoxSize = 13;
 constexpr int kCaptionGap = 5;
 }  // namespace
 
-bool FlatCheckBox::Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height) {
-    return CreateControl({"BUTTON", 0, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, caption, x, y, width, height, parent,
-                          id, fonts::Window()});
+bool FlatCheckBox::Create(const ChildArgs& args) {
+    return CreateControl(
+        args, {.className = "BUTTON", .style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, .font = fonts::Window()});
 }
 
 bool FlatCheckBox::Checked() const {

@@ -12,7 +12,7 @@ namespace tarvik {
 
 class FlatCheckBox : public Control {
   public:
-    bool Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height);
+    bool Create(const ChildArgs& args);
 
     bool Checked() const;
     // Like a user's click, a real change of state runs the click handler; setting the state the box

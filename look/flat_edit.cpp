@@ -11,9 +11,9 @@ namespace {
 constexpr RECT kInset = {3, 3, 3, 2};
 }  // namespace
 
-bool FlatEdit::Create(HWND parent, int id, int x, int y, int width, int height) {
-    if (!CreateControl({"EDIT", 0, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, "", x, y, width, height, parent, id,
-                        fonts::Window()}))
+bool FlatEdit::Create(const ChildArgs& args) {
+    if (!CreateControl(
+            args, {.className = "EDIT", .style = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, .font = fonts::Window()}))
         return false;
     // Let the new non-client size take effect.
     SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);

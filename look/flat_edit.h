@@ -11,7 +11,7 @@ namespace tarvik {
 
 class FlatEdit : public Control {
   public:
-    bool Create(HWND parent, int id, int x, int y, int width, int height);
+    bool Create(const ChildArgs& args);
     void Focus() { SetFocus(hwnd_); }
     ~FlatEdit() override;
 

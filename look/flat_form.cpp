@@ -10,12 +10,29 @@ namespace {
 constexpr int kTitlebarHeight = 19;
 }
 
+FlatForm* FlatForm::active_ = nullptr;
+
+FlatForm::~FlatForm() {
+    if (active_ == this)
+        active_ = nullptr;
+}
+
+bool FlatForm::PreTranslateMessage(MSG&) {
+    return false;
+}
+
 bool FlatForm::CreateForm(const CreateArgs& args, int titlebarId) {
     if (!CreateWindowOf(args))
         return false;
-    // A window without its title bar still works; the controls go on without it.
-    titlebar_.Create(hwnd_, titlebarId, args.text, args.width, kTitlebarHeight);
-    CreateControls();
+    const ChildArgs titlebar = {
+        .parent = hwnd_, .id = titlebarId, .place = {0, 0, args.place.width, kTitlebarHeight}, .text = args.text};
+    if (!titlebar_.Create(titlebar) || !CreateControls()) {
+        // The half-made window goes; its going must not change what the caller learns of the failure.
+        const DWORD error = GetLastError();
+        DestroyWindow(hwnd_);
+        SetLastError(error);
+        return false;
+    }
     GuardedCall([this] { FormCreate(); });
     return true;
 }
@@ -44,6 +61,8 @@ LRESULT FlatForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return OnSetCursor(message, wParam, lParam);
         case WM_DESTROY:
             ForgetFormColour(hwnd_);
+            if (active_ == this)
+                active_ = nullptr;
             break;
         default:
             break;
@@ -56,9 +75,13 @@ LRESULT FlatForm::OnActivate(WPARAM wParam) {
     titlebar_.WatchActivate(wParam);
     const WORD state = LOWORD(wParam);
     if (state == WA_INACTIVE) {
+        // The window losing the activation hears of it before the one gaining it.
+        if (active_ == this)
+            active_ = nullptr;
         InvalidateRect(hwnd_, nullptr, FALSE);
         FormDeactivate();
     } else if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
+        active_ = this;
         InvalidateRect(hwnd_, nullptr, FALSE);
         FormActivate();
         // Where FormActivate focused nothing here and nothing is a tab stop, the window itself takes

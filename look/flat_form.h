@@ -11,12 +11,26 @@
 namespace tarvik {
 
 class FlatForm : public Window {
+  public:
+    ~FlatForm() override;
+
+    // The form of ours that is the active window, if any. The application's message loop hands each
+    // message to it first, so a modal form takes the keys and the window it disabled sees none.
+    static FlatForm* Active() { return active_; }
+    // Called by the application's message loop for each message while this form is the active
+    // window, before the message is translated and dispatched: true when the form has answered it and
+    // it goes no further. By default nothing is answered.
+    virtual bool PreTranslateMessage(MSG& msg);
+
   protected:
-    // Makes the window (its size from `args`), its title bar (child `titlebarId`, captioned with
-    // `args.text`) and its controls, then runs FormCreate: an error there is shown, and the window is
-    // still made and usable. False when the window itself could not be made.
+    // Makes the window (its place and size from `args`), its title bar (child `titlebarId`, captioned
+    // with `args.text`) and its controls, then runs FormCreate: an error there is shown, and the window
+    // is still made and usable. False when the window, its title bar or any of its controls could not
+    // be made; GetLastError then tells why, and nothing of the window is left.
     bool CreateForm(const CreateArgs& args, int titlebarId);
-    virtual void CreateControls() = 0;
+    // Makes the window's controls; false as soon as one could not be made, with GetLastError telling
+    // why. A control that could not be made is never an exception.
+    virtual bool CreateControls() = 0;
     virtual void FormCreate() {}
     virtual void FormActivate() {}
     virtual void FormDeactivate() {}
@@ -37,6 +51,7 @@ class FlatForm : public Window {
     LRESULT OnSetCursor(UINT message, WPARAM wParam, LPARAM lParam);
 
     FlatTitlebar titlebar_;
+    static FlatForm* active_;
 };
 
 }  // namespace tarvik

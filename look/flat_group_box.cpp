@@ -10,9 +10,11 @@ namespace {
 constexpr int kCaptionLeft = 8;
 }
 
-bool FlatGroupBox::Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height) {
-    return CreateControl({"BUTTON", WS_EX_CONTROLPARENT, WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX, caption, x, y,
-                          width, height, parent, id, fonts::Window()});
+bool FlatGroupBox::Create(const ChildArgs& args) {
+    return CreateControl(args, {.className = "BUTTON",
+                                .exStyle = WS_EX_CONTROLPARENT,
+                                .style = WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX,
+                                .font = fonts::Window()});
 }
 
 LRESULT FlatGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,7 +10,7 @@ namespace tarvik {
 
 class FlatGroupBox : public Control {
   public:
-    bool Create(HWND parent, int id, const std::string& caption, int x, int y, int width, int height);
+    bool Create(const ChildArgs& args);
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

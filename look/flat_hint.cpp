@@ -16,12 +16,10 @@ constexpr int kCursorOffset = 16;  // below the hot spot, clear of the arrow cur
 bool FlatHint::EnsureCreated() {
     if (hwnd_)
         return true;
-    CreateArgs args;
-    args.className = "TarvikHint";
-    args.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
-    args.style = WS_POPUP;
-    args.classStyle = CS_SAVEBITS;
-    return CreateWindowOf(args);
+    return CreateWindowOf({.className = "TarvikHint",
+                           .exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                           .style = WS_POPUP,
+                           .classStyle = CS_SAVEBITS});
 }
 
 void FlatHint::ShowFor(const std::string& text) {

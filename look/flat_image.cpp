@@ -5,11 +5,11 @@
 
 namespace tarvik {
 
-bool FlatImage::Create(HWND parent, int id, const char* resourceName, int x, int y, int width, int height) {
-    if (!CreateControl({"STATIC", 0, WS_VISIBLE | SS_LEFT, "", x, y, width, height, parent, id}))
+bool FlatImage::Create(const ChildArgs& args, const char* picture) {
+    if (!CreateControl(args, {.className = "STATIC", .style = WS_VISIBLE | SS_LEFT}))
         return false;
     // Without its bitmap the picture stays empty, which is no reason to refuse the window.
-    bitmap_ = LoadGlyph(resourceName);
+    bitmap_ = LoadGlyph(picture);
     return true;
 }
 

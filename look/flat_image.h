@@ -8,7 +8,8 @@ namespace tarvik {
 
 class FlatImage : public Control {
   public:
-    bool Create(HWND parent, int id, const char* resourceName, int x, int y, int width, int height);
+    // `picture` names the bitmap resource.
+    bool Create(const ChildArgs& args, const char* picture);
     ~FlatImage() override;
 
   protected:

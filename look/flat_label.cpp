@@ -5,10 +5,10 @@
 
 namespace tarvik {
 
-bool FlatLabel::Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height) {
-    text_ = text;
-    return CreateControl(
-        {"STATIC", 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, text, x, y, width, height, parent, id, fonts::Window()});
+bool FlatLabel::Create(const ChildArgs& args) {
+    text_ = args.text;
+    return CreateControl(args,
+                         {.className = "STATIC", .style = WS_VISIBLE | SS_LEFT | SS_NOPREFIX, .font = fonts::Window()});
 }
 
 void FlatLabel::SetStyle(const FlatLabelStyle& style) {

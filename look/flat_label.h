@@ -18,7 +18,7 @@ struct FlatLabelStyle {
 
 class FlatLabel : public Control {
   public:
-    bool Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
+    bool Create(const ChildArgs& args);
     void SetStyle(const FlatLabelStyle& style);
     // Sizes a one-line label to its text in its font, so that a longer text is not cut off. With
     // `right` the label keeps that right edge in its parent, else its left one. A label that cannot be

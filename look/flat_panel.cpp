@@ -4,9 +4,9 @@
 
 namespace tarvik {
 
-bool FlatPanel::Create(HWND parent, int id, int x, int y, int width, int height) {
+bool FlatPanel::Create(const ChildArgs& args) {
     return CreateControl(
-        {"STATIC", WS_EX_CONTROLPARENT, WS_VISIBLE | WS_CLIPCHILDREN, "", x, y, width, height, parent, id});
+        args, {.className = "STATIC", .exStyle = WS_EX_CONTROLPARENT, .style = WS_VISIBLE | WS_CLIPCHILDREN});
 }
 
 void FlatPanel::SetColours(const FlatPanelColours& colours) {

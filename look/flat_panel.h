@@ -15,7 +15,7 @@ struct FlatPanelColours {
 
 class FlatPanel : public Control {
   public:
-    bool Create(HWND parent, int id, int x, int y, int width, int height);
+    bool Create(const ChildArgs& args);
     void SetColours(const FlatPanelColours& colours);
 
   protected:

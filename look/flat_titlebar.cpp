@@ -8,9 +8,13 @@
 
 namespace tarvik {
 
-bool FlatTitlebar::Create(HWND parent, int id, const std::string& caption, int width, int height) {
-    return CreateWindowOf(
-        {"TarvikTitlebar", 0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, caption, 0, 0, width, height, parent, id});
+bool FlatTitlebar::Create(const ChildArgs& args) {
+    return CreateWindowOf({.className = "TarvikTitlebar",
+                           .style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                           .text = args.text,
+                           .place = args.place,
+                           .parent = args.parent,
+                           .id = args.id});
 }
 
 void FlatTitlebar::WatchActivate(WPARAM wParam) {

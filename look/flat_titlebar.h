@@ -10,7 +10,7 @@ namespace tarvik {
 
 class FlatTitlebar : public Window {
   public:
-    bool Create(HWND parent, int id, const std::string& caption, int width, int height);
+    bool Create(const ChildArgs& args);
     // The window passes its WM_ACTIVATE here before its own handlers run.
     void WatchActivate(WPARAM wParam);
 

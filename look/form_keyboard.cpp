@@ -5,19 +5,18 @@
 
 namespace tarvik {
 
-bool FormKeyboard::PreTranslate(void* keyboard, MSG& msg) {
-    auto* self = static_cast<FormKeyboard*>(keyboard);
-    const HWND form = self->form_.Hwnd();
+bool FormKeyboard::PreTranslate(const MSG& msg) {
+    const HWND form = form_.Hwnd();
     if (!form || !msg.hwnd || (msg.hwnd != form && !IsChild(form, msg.hwnd)))
         return false;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
-        self->MoveFocus(GetKeyState(VK_SHIFT) < 0);
+        MoveFocus(GetKeyState(VK_SHIFT) < 0);
         return true;
     }
     if (msg.message == WM_SYSKEYDOWN && (GetKeyState(VK_MENU) < 0)) {
         const WPARAM key = msg.wParam;
         const bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-        if (letterOrDigit && self->ClickAccelerator(static_cast<char>(key)))
+        if (letterOrDigit && ClickAccelerator(static_cast<char>(key)))
             return true;
     }
     return false;

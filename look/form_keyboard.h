@@ -21,9 +21,9 @@ class FormKeyboard {
     // Searched in this order.
     void SetButtons(std::vector<FlatButton*> buttons) { buttons_ = std::move(buttons); }
 
-    // For Application::SetPreTranslate, with the FormKeyboard as the context: true when `msg` was a
-    // key of the form's keyboard and has been answered.
-    static bool PreTranslate(void* keyboard, MSG& msg);
+    // For the form's PreTranslateMessage: true when `msg` was a key of the form's keyboard and has
+    // been answered.
+    bool PreTranslate(const MSG& msg);
     // Clicks the button whose caption marks `letter`; false when none does.
     bool ClickAccelerator(char letter);
 

@@ -50,10 +50,11 @@ RECT InsideOutline(HWND line) {
 
 }  // namespace
 
-bool StatusLine::Create(HWND parent, int id, int x, int y, int width, int height) {
-    text_.clear();
-    if (!CreateControl({LineClass(), 0, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, "", x, y, width, height, parent,
-                        id, fonts::Window()}))
+bool StatusLine::Create(const ChildArgs& args) {
+    text_ = args.text;
+    if (!CreateControl(args, {.className = LineClass(),
+                              .style = WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
+                              .font = fonts::Window()}))
         return false;
     inside_ = InsideOutline(hwnd_);
     return true;

@@ -25,7 +25,7 @@ namespace tarvik {
 
 class StatusLine : public Control {
   public:
-    bool Create(HWND parent, int id, int x, int y, int width, int height);
+    bool Create(const ChildArgs& args);
     // Keeps `text` and draws it now. Hides WindowBase::SetText, whose WM_SETTEXT ends here too, only later.
     void SetText(const std::string& text);
     const std::string& Text() const { return text_; }

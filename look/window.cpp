@@ -29,8 +29,9 @@ bool Window::CreateWindowOf(const CreateArgs& args) {
         if (!RegisterClassExA(&wc))
             return false;
     }
-    if (!CreateWindowExA(args.exStyle, args.className, args.text.c_str(), args.style, args.x, args.y, args.width,
-                         args.height, args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), instance,
+    const Place& place = args.place;
+    if (!CreateWindowExA(args.exStyle, args.className, args.text.c_str(), args.style, place.x, place.y, place.width,
+                         place.height, args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), instance,
                          this))
         return false;
     ApplyCreateArgs(args);

@@ -10,20 +10,37 @@
 
 namespace tarvik {
 
-// What a window is made from, as named fields instead of a row of positional arguments.
-struct CreateArgs {
-    const char* className = nullptr;
-    DWORD exStyle = 0;
-    DWORD style = 0;
-    std::string text;
+// Where a window lies and how large it is, in pixels: a child in its parent's client area, a popup on
+// the screen.
+struct Place {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+};
+
+// What a window is made from, as named fields instead of a row of positional arguments. Every member
+// has a default, so a designated initializer names only what differs (and GCC, seeing a default, does
+// not warn of the members it leaves out).
+struct CreateArgs {
+    const char* className = nullptr;
+    DWORD exStyle = 0;
+    DWORD style = 0;
+    std::string text = {};
+    Place place = {};
     HWND parent = nullptr;  // the parent of a child, the owner of a popup
     int id = 0;             // a child's control id
     HFONT font = nullptr;   // given to the window once it is made; null keeps its class's own
     UINT classStyle = 0;    // for a window class of our own, registered with the first window made
+};
+
+// What a child window (a control, a title bar) is made from, given by the window that holds it; its
+// class, styles and font are its own.
+struct ChildArgs {
+    HWND parent = nullptr;
+    int id = 0;
+    Place place = {};
+    std::string text = {};  // a caption or a label's text; empty for what shows none
 };
 
 class WindowBase {

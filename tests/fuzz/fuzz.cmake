@@ -1,7 +1,7 @@
 # libFuzzer run of the command-line reader. The fuzzer needs clang++ and its fuzzer runtime, so it is
 # built by a custom command beside the g++ build; without them only this test is left out.
 
-set(fuzz_flags -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all ${TARVIK_WARNINGS})
+set(fuzz_flags -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all ${TARVIK_WARNINGS})
 
 find_program(TARVIK_CLANGXX NAMES clang++ clang++-14)
 if(NOT TARVIK_CLANGXX)

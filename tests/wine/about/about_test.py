@@ -112,11 +112,16 @@ def test_opens_centred_and_modal_and_shows_the_memory():
     tw.check_equal(memory["text"], "%d KB" % (tw.total_physical_memory() // 1024), "memory text")
     tw.check_equal(rect_of(memory)[2] - rect_of(about)[0], 335, "right edge of the memory text in the window")
 
-    # Keys other than Esc leave the window open.
-    for key in ("x", "Return", "space"):
+    # Keys other than Esc leave the window open, and the main window behind it takes none of them: its
+    # Tab (which would focus its path field) and its Alt+R (a Run, which with no path shows a message).
+    focus = tw.probe("window", ABOUT)["focus_hwnd"]
+    for key in ("x", "Return", "space", "Tab", "alt+r"):
         tw.xdo("key", key)
         if not still_open_after(0.7):
             raise AssertionError("the key %s closed the About window" % key)
+    if visible_window("Information"):
+        raise AssertionError("a key typed into the About window ran the main window's command")
+    tw.check_equal(tw.probe("window", ABOUT)["focus_hwnd"], focus, "the focus after the keys")
 
 
 def test_esc_ok_and_cross_close_it_and_every_opening_is_a_new_window():

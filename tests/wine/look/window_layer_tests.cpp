@@ -39,10 +39,12 @@
 namespace {
 
 using tarvik::Control;
+using tarvik::ChildArgs;
 using tarvik::CreateArgs;
 using tarvik::FlatButton;
 using tarvik::FlatCheckBox;
 using tarvik::FlatEdit;
+using tarvik::Place;
 using tarvik::StatusLine;
 
 // ---- checks ---------------------------------------------------------------------------------------
@@ -129,7 +131,7 @@ class WatchedControl : public Control {
   public:
     explicit WatchedControl(Seen& seen, bool takesReflected = true) : seen_(seen), takes_(takesReflected) {}
 
-    bool Create(const CreateArgs& args) { return CreateControl(args); }
+    bool Create(const ChildArgs& args, const CreateArgs& kind) { return CreateControl(args, kind); }
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
         seen_.reflected.push_back({message, wParam, ChildOf(message, lParam)});
@@ -162,7 +164,10 @@ class WatchedWindow : public tarvik::Window {
     explicit WatchedWindow(Seen& seen) : seen_(seen) {}
 
     bool Create(int x = 40, int y = 40, int width = 320, int height = 240) {
-        return CreateWindowOf({kWatchedWindowClass, 0, WS_POPUP, "Watched", x, y, width, height});
+        return CreateWindowOf({.className = kWatchedWindowClass,
+                               .style = WS_POPUP,
+                               .text = "Watched",
+                               .place = {x, y, width, height}});
     }
 
   protected:
@@ -177,30 +182,23 @@ class WatchedWindow : public tarvik::Window {
 
 // ---- making controls ------------------------------------------------------------------------------
 
-// Where a control goes on its parent.
-struct Spot {
-    int x;
-    int y;
-    int width;
-    int height;
-};
-
 // Every control of these cases is made here, so that a change to how controls are created touches
 // these lines alone.
-bool Make(FlatCheckBox& box, HWND parent, int id, const std::string& caption, const Spot& at) {
-    return box.Create(parent, id, caption, at.x, at.y, at.width, at.height);
+bool Make(FlatCheckBox& box, HWND parent, int id, const std::string& caption, const Place& at) {
+    return box.Create({.parent = parent, .id = id, .place = at, .text = caption});
 }
-bool Make(FlatButton& button, HWND parent, int id, const std::string& caption, const Spot& at) {
-    return button.Create(parent, id, caption, at.x, at.y, at.width, at.height);
+bool Make(FlatButton& button, HWND parent, int id, const std::string& caption, const Place& at) {
+    return button.Create({.parent = parent, .id = id, .place = at, .text = caption});
 }
-bool Make(FlatEdit& edit, HWND parent, int id, const Spot& at) {
-    return edit.Create(parent, id, at.x, at.y, at.width, at.height);
+bool Make(FlatEdit& edit, HWND parent, int id, const Place& at) {
+    return edit.Create({.parent = parent, .id = id, .place = at});
 }
-bool Make(StatusLine& line, HWND parent, int id, const Spot& at) {
-    return line.Create(parent, id, at.x, at.y, at.width, at.height);
+bool Make(StatusLine& line, HWND parent, int id, const Place& at) {
+    return line.Create({.parent = parent, .id = id, .place = at});
 }
-bool Make(WatchedControl& control, HWND parent, int id, const char* className, DWORD style, const Spot& at) {
-    return control.Create({className, 0, WS_VISIBLE | style, "", at.x, at.y, at.width, at.height, parent, id});
+bool Make(WatchedControl& control, HWND parent, int id, const char* className, DWORD style, const Place& at) {
+    return control.Create({.parent = parent, .id = id, .place = at},
+                          {.className = className, .style = WS_VISIBLE | style});
 }
 
 // ---- small helpers --------------------------------------------------------------------------------
@@ -596,7 +594,10 @@ constexpr char kFormClass[] = "TarvikTestForm";
 // A form with a path field and three boxes, whose FormActivate focuses what it is told to.
 class FocusForm : public tarvik::FlatForm {
   public:
-    bool Create() { return CreateForm({kFormClass, 0, WS_POPUP, "Focus", 200, 200, 260, 160}, 100); }
+    bool Create() {
+        return CreateForm({.className = kFormClass, .style = WS_POPUP, .text = "Focus", .place = {200, 200, 260, 160}},
+                          100);
+    }
     void Activate() { ShowActive(); }
 
     Control* focusOnActivate = nullptr;
@@ -609,13 +610,11 @@ class FocusForm : public tarvik::FlatForm {
     FlatButton quit;
 
   protected:
-    void CreateControls() override {
-        Make(path, hwnd_, 1, {10, 30, 200, 20});
-        Make(first, hwnd_, 2, "&First", {10, 55, 100, 18});
-        Make(second, hwnd_, 3, "&Second", {10, 75, 100, 18});
-        Make(third, hwnd_, 4, "&Third", {10, 95, 100, 18});
-        Make(run, hwnd_, 5, "&Run", {120, 55, 60, 22});
-        Make(quit, hwnd_, 6, "Save && &Quit", {120, 80, 100, 22});
+    bool CreateControls() override {
+        return Make(path, hwnd_, 1, {10, 30, 200, 20}) && Make(first, hwnd_, 2, "&First", {10, 55, 100, 18}) &&
+               Make(second, hwnd_, 3, "&Second", {10, 75, 100, 18}) &&
+               Make(third, hwnd_, 4, "&Third", {10, 95, 100, 18}) && Make(run, hwnd_, 5, "&Run", {120, 55, 60, 22}) &&
+               Make(quit, hwnd_, 6, "Save && &Quit", {120, 80, 100, 22});
     }
     void FormActivate() override {
         ++activations;
@@ -667,7 +666,7 @@ bool PreTranslate(tarvik::FormKeyboard& keyboard, HWND target, UINT message, WPA
     msg.message = message;
     msg.wParam = key;
     msg.lParam = 1;
-    return tarvik::FormKeyboard::PreTranslate(&keyboard, msg);
+    return keyboard.PreTranslate(msg);
 }
 
 void TabPassesOverWhatCannotTakeTheFocus() {

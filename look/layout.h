@@ -1,0 +1,40 @@
+#pragma once
+// A window's controls as one table, the way a dialog template lists them: each control once, with the
+// window it sits in, its id, its place and its text, and beside them what it shows (a picture), the
+// hint over it and the name screen readers give it. The rows are made in their order, which is also
+// the controls' order among their siblings; what a window does with its controls (handlers, styles,
+// colours) follows the table in code.
+
+#include <span>
+#include <string>
+#include <variant>
+
+#include "look/flat_button.h"
+#include "look/flat_check_box.h"
+#include "look/flat_edit.h"
+#include "look/flat_group_box.h"
+#include "look/flat_image.h"
+#include "look/flat_label.h"
+#include "look/flat_panel.h"
+#include "look/status_line.h"
+
+namespace tarvik {
+
+struct LayoutRow {
+    std::variant<FlatButton*, FlatCheckBox*, FlatEdit*, FlatGroupBox*, FlatImage*, FlatLabel*, FlatPanel*, StatusLine*>
+        control;
+    const WindowBase* parent;  // the form, or a title bar, panel or group box made by an earlier row
+    int id;
+    Place place;
+    std::string text = {};
+    const char* picture = nullptr;  // a resource name: a button's glyph, an image's bitmap
+    std::string hint = {};          // over a button or a label; over a status line while it has details
+    std::string name = {};          // a button's name for screen readers where its face shows a picture or a symbol
+    GlyphPlace glyphPlace = GlyphPlace::Above;
+};
+
+// Makes the controls of `rows` in order, their hints shown by `hint`. False as soon as one could not be
+// made, with GetLastError telling why.
+bool CreateLayout(std::span<const LayoutRow> rows, FlatHint& hint);
+
+}  // namespace tarvik
