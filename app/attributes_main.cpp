@@ -23,6 +23,10 @@ constexpr char kCaption[] = "TarvikAttributes";
 constexpr int kWidth = 254;
 constexpr int kHeight = 252;
 constexpr char kNotChangedCaption[] = "Entries not changed";
+constexpr Place kStatusPlace = {0, 239, kWidth, 13};
+// The Undo button sits at the status line's right end, inside the form's outline; the line gives up
+// that much while it shows.
+constexpr Place kUndoPlace = {212, 237, 41, 14};
 }  // namespace
 
 // A button as the run command sees it.
@@ -33,8 +37,22 @@ class TfrmAttributesMain::RunButton : public CommandButton {
     std::string Caption() const override { return button_.Text(); }
     void SetCaption(const std::string& caption) override { button_.SetText(caption); }
 
-  private:
+  protected:
     FlatButton& button_;
+};
+
+// The Undo button as the undo command sees it: it reads "Cancel" while its undo runs, and shows
+// then even though nothing is on offer.
+class TfrmAttributesMain::UndoButton : public RunButton {
+  public:
+    UndoButton(FlatButton& button, TfrmAttributesMain& form) : RunButton(button), form_(form) {}
+    void SetCaption(const std::string& caption) override {
+        RunButton::SetCaption(caption);
+        form_.UpdateUndoButton();
+    }
+
+  private:
+    TfrmAttributesMain& form_;
 };
 
 TfrmAttributesMain::TfrmAttributesMain() : engine_(fileSystem_, *this, journals_), keyboard_(*this) {}
@@ -78,15 +96,17 @@ bool TfrmAttributesMain::CreateControls() {
         {&faReadOnlyF, &GroupBox2, kIdFaReadOnlyF, {16, 31, 81, 17}, "Read-only"},
         {&faHiddenF, &GroupBox2, kIdFaHiddenF, {16, 48, 81, 17}, "Hidden"},
         {&faSysFileF, &GroupBox2, kIdFaSysFileF, {16, 65, 81, 17}, "System"},
-        {&StatusBar1, this, kIdStatusBar1, {0, 239, kWidth, 13}, "", nullptr,
+        {&StatusBar1, this, kIdStatusBar1, kStatusPlace, "", nullptr,
             "Click to see which entries could not be changed, and why."},
+        // Shown while there is something to undo; its hint says what.
+        {&BtnUndo, this, kIdBtnUndo, kUndoPlace, kUndoCaption},
     };
     // clang-format on
     if (!CreateLayout(layout, FlatHint1))
         return false;
 
     // Buttons in this order: the accelerator keys search them so.
-    keyboard_.SetButtons({&BtnClose, &BtnAbout, &BtnRun, &BtnRun2, &BtnJust});
+    keyboard_.SetButtons({&BtnClose, &BtnAbout, &BtnRun, &BtnRun2, &BtnJust, &BtnUndo});
     BtnClose.SetOnClick([this] { BtnCloseClick(); });
     BtnAbout.SetOnClick([this] { BtnAboutClick(); });
     BtnRun.SetTag(0);
@@ -98,6 +118,9 @@ bool TfrmAttributesMain::CreateControls() {
     BtnJust.SetTag(1);
     BtnJust.SetOnClick([this] { BtnRunClick(BtnJust); });
     BtnBrowseFolder.SetOnClick([this] { BtnBrowseFolderClick(); });
+    BtnUndo.SetOnClick([this] { BtnUndoClick(); });
+    ShowWindow(BtnUndo.Hwnd(), SW_HIDE);
+    EnableWindow(BtnUndo.Hwnd(), FALSE);
     Label1.SetStyle(FlatLabelStyle{fonts::WindowBold(), CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
 
     boxes_ = {&faArchiveD, &faReadOnlyD, &faHiddenD, &faSysFileD, &faArchiveF, &faReadOnlyF, &faHiddenF, &faSysFileF};
@@ -107,6 +130,7 @@ bool TfrmAttributesMain::CreateControls() {
         tabOrder.push_back(box);
     }
     tabOrder.push_back(&StatusBar1);  // a tab stop only while it has details to show
+    tabOrder.push_back(&BtnUndo);     // passed over while hidden
     keyboard_.SetTabOrder(std::move(tabOrder));
     // The design state; set before the click handlers are attached, so it plays nothing.
     SendMessageA(faArchiveF.Hwnd(), BM_SETCHECK, BST_CHECKED, 0);
@@ -130,6 +154,8 @@ void TfrmAttributesMain::FormCreate() {
 void TfrmAttributesMain::ShowFirst() {
     rxRegistry->OnShow([](const std::exception& e) { ShowApplicationError(e.what()); },
                        [this] { GuardedCall([this] { FormShow(); }); });
+    // What an earlier start left to undo is on offer from the first paint.
+    GuardedCall([this] { engine_.RefreshUndoOffer(); });
     CentreWindow(hwnd_, ScreenArea(), true);
     ShowActive();
 }
@@ -172,6 +198,37 @@ void TfrmAttributesMain::BtnBrowseFolderClick() {
 void TfrmAttributesMain::BtnRunClick(FlatButton& sender) {
     RunButton button(sender);
     engine_.BtnRunClick(button);
+}
+
+void TfrmAttributesMain::BtnUndoClick() {
+    // Its accelerator reaches it hidden too; with nothing on offer there is nothing to do.
+    if (!IsWindowEnabled(BtnUndo.Hwnd()))
+        return;
+    UndoButton button(BtnUndo, *this);
+    engine_.BtnUndoClick(button);
+}
+
+void TfrmAttributesMain::UpdateUndoButton() {
+    const bool running = BtnUndo.Text() == kCancelCaption;
+    const bool shown = running || undoOffer_.has_value();
+    std::string hint;
+    if (running)
+        hint = "Stop the undo. What it has put back stays put back.";
+    else if (undoOffer_ && undoOffer_->time.empty())
+        hint =
+            "The last journal was written by a newer version of TarvikAttributes; click to see why it is left alone.";
+    else if (undoOffer_)
+        hint = std::string(undoOffer_->justThisOne ? "Undo \"just this one\"" : "Undo the Run") + " on " +
+               undoOffer_->path + " of " + undoOffer_->time + ". An undo cannot itself be undone.";
+    BtnUndo.SetHint(&FlatHint1, hint);
+    if (shown == (IsWindowVisible(BtnUndo.Hwnd()) != FALSE))
+        return;
+    if (!shown && GetFocus() == BtnUndo.Hwnd())
+        edFolder.Focus();
+    EnableWindow(BtnUndo.Hwnd(), shown);
+    ShowWindow(BtnUndo.Hwnd(), shown ? SW_SHOWNA : SW_HIDE);
+    SetWindowPos(StatusBar1.Hwnd(), nullptr, 0, 0, shown ? kUndoPlace.x : kStatusPlace.width, kStatusPlace.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TfrmAttributesMain::faArchiveDClick() {
@@ -255,8 +312,9 @@ void TfrmAttributesMain::ShowStatusDetails(const std::string& details) {
     StatusBar1.SetDetails(details);
 }
 
-void TfrmAttributesMain::OfferUndo(const std::optional<UndoOffer>& /*offer*/) {
-    // The Undo button that shows the offer comes next.
+void TfrmAttributesMain::OfferUndo(const std::optional<UndoOffer>& offer) {
+    undoOffer_ = offer;
+    UpdateUndoButton();
 }
 
 void TfrmAttributesMain::RepaintNow() {

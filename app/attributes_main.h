@@ -46,6 +46,7 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void BtnAboutClick();
     void BtnBrowseFolderClick();
     void BtnRunClick(FlatButton& sender);
+    void BtnUndoClick();
     void faArchiveDClick();
 
   protected:
@@ -55,9 +56,13 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
 
   private:
     class RunButton;
+    class UndoButton;
 
     bool CreateControls() override;
     void CloseQuery();
+    // Shows the Undo button while there is something to undo or an undo runs, with the status line
+    // making room for it, and says in its hint what it would take back.
+    void UpdateUndoButton();
 
     // CommandWindow
     std::string PathText() override;
@@ -100,12 +105,14 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     FlatButton BtnRun2;
     FlatButton BtnJust;
     StatusLine StatusBar1;
+    FlatButton BtnUndo;
 
     Win32FileSystem fileSystem_;
     Win32JournalStore journals_;
     AttributeEngine engine_;
     FormKeyboard keyboard_;
     std::vector<FlatCheckBox*> boxes_;  // the eight attribute boxes
+    std::optional<UndoOffer> undoOffer_;
 };
 
 }  // namespace tarvik

@@ -24,6 +24,7 @@ enum ControlId : int {
     kIdFaHiddenF = 136,
     kIdFaSysFileF = 137,
     kIdStatusBar1 = 140,
+    kIdBtnUndo = 141,
     kIdTitlebar = 150,
 };
 

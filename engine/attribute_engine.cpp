@@ -12,7 +12,7 @@ const char kDoneStatus[] = "  Attributes operation is done.";
 const char kEmptyPathMessage[] = "You must chose a directory first.";
 const char kEmptyPathCaption[] = "Information";
 const char kPathNotFoundStatus[] = "  Path not found: ";
-const char kUndoCaption[] = "Undo";
+const char kUndoCaption[] = "&Undo";
 const char kNothingToUndoStatus[] = "  Nothing to undo.";
 
 namespace {
@@ -54,9 +54,11 @@ std::string DoneStatus(size_t failures) {
     return "  Done: " + EntriesCouldNotBeChanged(failures) + ".";
 }
 
-// Each command counts its own failures and writes its own journal; a command nested in a walk's pump
-// must neither add to the walk's count or journal nor reset them. The journal is made at the first
-// change, so that a command that changes nothing leaves none.
+// Each command counts its own failures; a command nested in a walk's pump must neither add to the
+// walk's count nor reset it. What a nested command changes goes into the journal of the command it
+// runs in, in the order it happened, so that undoing that command takes back everything done while it
+// ran; only under an undo, which writes none, does a nested command write a journal of its own. The
+// journal is made at the first change, so that a command that changes nothing leaves none.
 class AttributeEngine::CommandRecord {
   public:
     // `kind`: what the journal calls the command; an undo, which has none, writes no journal.
@@ -85,6 +87,10 @@ class AttributeEngine::CommandRecord {
 
     // Writes one entry's change, the journal's first lines before the first.
     void Record(const std::string& path, uint32_t current, uint32_t value) {
+        if (CommandRecord* outer = JournalingOuter()) {
+            outer->Record(path, current, value);
+            return;
+        }
         if (!kind_ || journalFailed_)
             return;
         if (!writer_ && !StartJournal())
@@ -93,9 +99,17 @@ class AttributeEngine::CommandRecord {
     }
 
     // The system's error code where the journal could not be written (from there on), else 0.
-    uint32_t JournalError() const { return journalError_; }
+    uint32_t JournalError() const {
+        const CommandRecord* outer = JournalingOuter();
+        return outer ? outer->JournalError() : journalError_;
+    }
 
   private:
+    // The command this one runs in, where that one keeps a journal.
+    CommandRecord* JournalingOuter() const {
+        return kind_ && outerCommand_ && outerCommand_->kind_ ? outerCommand_ : nullptr;
+    }
+
     bool StartJournal() {
         uint32_t error = 0;
         std::string name;

@@ -26,7 +26,7 @@ extern const char kDoneStatus[];           // "  Attributes operation is done."
 extern const char kEmptyPathMessage[];     // "You must chose a directory first."
 extern const char kEmptyPathCaption[];     // "Information"
 extern const char kPathNotFoundStatus[];   // "  Path not found: ", followed by the path as typed
-extern const char kUndoCaption[];          // "Undo"
+extern const char kUndoCaption[];          // "&Undo"
 extern const char kNothingToUndoStatus[];  // "  Nothing to undo."
 
 // How many journals are kept: the newest, so that the last few commands can be undone one after the

@@ -171,8 +171,12 @@ std::optional<AttributeEngine::Undoable> AttributeEngine::FindUndoable() {
         // A journal cut before its command's line holds nothing to undo; a later version's is offered,
         // so that the undo can say why it leaves it alone.
         const bool ours = head.head == JournalScan::Head::kOurs;
-        if (head.head == JournalScan::Head::kForeign || (ours && (!head.hasCommand || EndsUndone(*reader))))
+        if (head.head == JournalScan::Head::kForeign || (ours && !head.hasCommand))
             continue;
+        // Only the last command is undone: once it has been, older ones are no longer on offer, as
+        // their entries may have been changed by it since.
+        if (ours && EndsUndone(*reader))
+            return std::nullopt;
         return Undoable{name, std::move(head)};
     }
     return std::nullopt;
@@ -181,7 +185,8 @@ std::optional<AttributeEngine::Undoable> AttributeEngine::FindUndoable() {
 void AttributeEngine::RefreshUndoOffer() {
     const std::optional<Undoable> undoable = FindUndoable();
     if (undoable)
-        window_.OfferUndo(UndoOffer{undoable->head.typed, undoable->head.time});
+        window_.OfferUndo(UndoOffer{undoable->head.typed, undoable->head.time,
+                                     undoable->head.command == JournalCommand::kJustThisOne});
     else
         window_.OfferUndo(std::nullopt);
 }

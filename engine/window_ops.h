@@ -23,7 +23,8 @@ class WalkWindow {
 struct UndoOffer {
     std::string path;
     std::string time;
-    bool operator==(const UndoOffer& other) const { return path == other.path && time == other.time; }
+    bool justThisOne = false;  // "just this one" rather than a Run
+    bool operator==(const UndoOffer& other) const = default;
 };
 
 class CommandWindow : public WalkWindow {

@@ -8,6 +8,9 @@ namespace tarvik {
 
 namespace {
 constexpr int kMaxHintWidth = 200;  // the whole balloon, strip and border included
+// Lines break between words; a word longer than a line (a path) breaks where it must, as in a
+// multi-line edit field, rather than running out of the balloon.
+constexpr UINT kHintTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
 constexpr int kStripWidth = 12;
 constexpr int kPadding = 4;
 constexpr int kCursorOffset = 16;  // below the hot spot, clear of the arrow cursor
@@ -30,7 +33,7 @@ void FlatHint::ShowFor(const std::string& text) {
     {
         ScopedGetDC dc(hwnd_);
         ScopedSelect font(dc.Get(), fonts::Window());
-        DrawTextA(dc.Get(), text.c_str(), -1, &measure, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+        DrawTextA(dc.Get(), text.c_str(), -1, &measure, kHintTextFormat | DT_CALCRECT);
     }
     const int width = measure.right + kStripWidth + 2 * kPadding + 2;
     const int height = measure.bottom + 2 * kPadding + 2;
@@ -99,7 +102,7 @@ void FlatHint::Paint(HDC target) {
         text.left += 1 + kPadding;
         text.right = strip.left - kPadding;
     }
-    DrawTextA(dc, text_.c_str(), -1, &text, DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextA(dc, text_.c_str(), -1, &text, kHintTextFormat);
 }
 
 }  // namespace tarvik

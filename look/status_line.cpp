@@ -205,6 +205,10 @@ LRESULT StatusLine::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             focused_ = message == WM_SETFOCUS;
             InvalidateRect(hwnd_, nullptr, FALSE);
             return Default(message, wParam, lParam);
+        case WM_SIZE:
+            // Narrowed to make room for a control beside it, or widened again: texts fit the new width.
+            inside_ = InsideOutline(hwnd_);
+            return Default(message, wParam, lParam);
         case WM_KEYDOWN:
             // The form has no dialog manager, so the keys come here as typed (no WM_GETDLGCODE asked).
             // A key held down repeats: only its first press counts, or the box would open again at once.

@@ -103,7 +103,7 @@ struct UndoRig : EngineRig {
 
     std::optional<UndoOffer> Offer() const { return window.offers.empty() ? std::nullopt : window.offers.back(); }
 
-    FakeButton undo{window.log, "BtnUndo", 2, "Undo"};
+    FakeButton undo{window.log, "BtnUndo", 2, kUndoCaption};
     std::map<std::string, uint32_t> before;
 };
 
@@ -130,7 +130,8 @@ EventLog UndoStart() {
 }
 
 EventLog UndoEnd(const std::string& status, const std::string& details) {
-    return {"BtnUndo:caption:Undo", "status:" + status, "details:" + details, "repaint", "cursor:idle"};
+    return {std::string("BtnUndo:caption:") + kUndoCaption, "status:" + status, "details:" + details, "repaint",
+            "cursor:idle"};
 }
 
 TEST(Journal, ARunWritesEachChangeItMakesAndNothingElse) {
@@ -217,7 +218,7 @@ TEST(Undo, PutsBackAWholeRunBackwards) {
     const std::string details = "Undo of the Run of 2024-05-01 14:03:59 on C:\\Data:\n6 entries are as before it.";
     EXPECT_EQ(rig.EventsFrom(from), Join(UndoStart(), walk, UndoEnd("  Undo: 6 put back.", details)));
     EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
-    EXPECT_EQ(rig.undo.caption, "Undo");
+    EXPECT_EQ(rig.undo.caption, kUndoCaption);
     EXPECT_FALSE(rig.engine.StopRequested);
     // Marked as undone, and nothing is offered any more.
     EXPECT_EQ(rig.journals.Content("j0001"),
@@ -228,8 +229,8 @@ TEST(Undo, PutsBackAWholeRunBackwards) {
     // A second undo finds nothing left to do.
     const size_t again = rig.window.log.size();
     rig.Undo();
-    EXPECT_EQ(rig.EventsFrom(again),
-              Join(UndoStart(), "BtnUndo:caption:Undo", "status:  Nothing to undo.", "repaint", "cursor:idle"));
+    EXPECT_EQ(rig.EventsFrom(again), Join(UndoStart(), std::string("BtnUndo:caption:") + kUndoCaption,
+                                          "status:  Nothing to undo.", "repaint", "cursor:idle"));
 }
 
 TEST(Undo, LeavesWhatChangedSinceAndSaysWhatItCouldNotPutBack) {
@@ -447,18 +448,18 @@ TEST(Undo, ALaterVersionsJournalIsOfferedButNotRead) {
     EXPECT_EQ(rig.Offer(), UndoOffer()) << "still there: this version cannot undo it";
 }
 
-TEST(Undo, TheOfferIsTheNewestJournalNotYetUndoneThatThisVersionCanOpen) {
+TEST(Undo, TheOfferIsTheNewestJournalThisVersionCanOpenUntilItIsUndone) {
     struct Case {
         const char* name;
         std::function<void(UndoRig&)> arrange;  // after runs on C:\Data\a.txt (j0001) and C:\Data (j0002)
         std::optional<UndoOffer> offer;
     };
-    const UndoOffer one{R"(C:\Data\a.txt)", kTime};
+    const UndoOffer one{R"(C:\Data\a.txt)", kTime, true};
     const UndoOffer run{R"(C:\Data)", kTime};
     const Case cases[] = {
         {"the newest", [](UndoRig&) {}, run},
-        {"the newest is undone", [](UndoRig& rig) { rig.Undo(); }, one},
-        {"both are undone",
+        {"the newest is undone: the one before it is not offered", [](UndoRig& rig) { rig.Undo(); }, std::nullopt},
+        {"undo clicked again after the newest is undone",
          [](UndoRig& rig) {
              rig.Undo();
              rig.Undo();
@@ -501,18 +502,19 @@ TEST(Undo, TheOfferIsWithdrawnWhileACommandRunsAndRenewedWhenTheLastEnds) {
 
     rig.engine.BtnRunClick(rig.run);
 
-    const UndoOffer nested{R"(C:\Other.txt)", kTime};
-    EXPECT_EQ(rig.window.offers, std::vector<std::optional<UndoOffer>>({std::nullopt, std::nullopt, nested}));
+    // The nested command is part of the Run: the offer is the Run's.
+    const UndoOffer run{R"(C:\Data)", kTime};
+    EXPECT_EQ(rig.window.offers, std::vector<std::optional<UndoOffer>>({std::nullopt, std::nullopt, run}));
     EXPECT_EQ(duringPumps, std::vector<std::optional<UndoOffer>>(duringPumps.size(), std::nullopt));
 
     rig.window.offers.clear();
     rig.window.onPump = nullptr;
     rig.Undo();
-    const UndoOffer run{R"(C:\Data)", kTime};
-    EXPECT_EQ(rig.window.offers, std::vector<std::optional<UndoOffer>>({std::nullopt, run}));
+    EXPECT_EQ(rig.window.offers, std::vector<std::optional<UndoOffer>>({std::nullopt, std::nullopt}))
+        << "once undone, nothing older is offered";
 }
 
-TEST(Undo, EachCommandNestedInARunHasAJournalOfItsOwn) {
+TEST(Undo, ACommandNestedInARunIsJournaledAndUndoneWithIt) {
     UndoRig rig;
     rig.window.onPump = [&](int pump) {
         if (pump != 2)
@@ -524,16 +526,16 @@ TEST(Undo, EachCommandNestedInARunHasAJournalOfItsOwn) {
 
     rig.engine.BtnRunClick(rig.run);
 
-    EXPECT_EQ(rig.journals.List(), std::vector<std::string>({"j0002", "j0001"}));
-    EXPECT_EQ(rig.journals.Content("j0001"), Journal(JournalCommand::kRun, R"(C:\Data)", kTreeChanges));
-    EXPECT_EQ(rig.journals.Content("j0002"),
-              Journal(JournalCommand::kJustThisOne, R"(C:\Other.txt)", {{R"(C:\Other.txt)", 0x01, 0xA4}}));
+    // One journal: the nested change stands where it happened, after the Run's second entry.
+    std::vector<Change> changes = kTreeChanges;
+    changes.insert(changes.begin() + 2, {R"(C:\Other.txt)", 0x01, 0xA4});
+    EXPECT_EQ(rig.journals.List(), std::vector<std::string>({"j0001"}));
+    EXPECT_EQ(rig.journals.Content("j0001"), Journal(JournalCommand::kRun, R"(C:\Data)", changes));
 
-    rig.Undo();  // the nested one, which is newer
-    EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Other.txt)"), kAttrNormal | kAttrReadOnly);
-    EXPECT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime}));
     rig.Undo();
+    EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Other.txt)"), kAttrNormal | kAttrReadOnly);
     EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
+    EXPECT_EQ(rig.Offer(), std::nullopt);
 }
 
 TEST(Undo, ACancelledUndoCanBeRunAgainToItsEnd) {
@@ -553,7 +555,7 @@ TEST(Undo, ACancelledUndoCanBeRunAgainToItsEnd) {
     const std::string details =
         "Undo of the Run of 2024-05-01 14:03:59 on C:\\Data:\n2 entries are as before it.\n"
         "The undo was stopped; Undo again puts back the rest.";
-    EXPECT_EQ(rig.EventsFrom(from), Join(UndoStart(), walk, "sound", "BtnUndo:caption:Undo",
+    EXPECT_EQ(rig.EventsFrom(from), Join(UndoStart(), walk, "sound", std::string("BtnUndo:caption:") + kUndoCaption,
                                          UndoEnd("  Undo stopped: 2 put back.", details)));
     EXPECT_FALSE(rig.engine.StopRequested);
     EXPECT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime})) << "not marked: it can be run again";
@@ -673,25 +675,20 @@ void NestSixCommands(UndoRig& rig, bool AttributeBoxes::*box) {
     };
 }
 
-TEST(Undo, AJournalBeingWrittenOrUndoneIsNeverPruned) {
+TEST(Undo, AJournalBeingUndoneIsNeverPruned) {
     UndoRig rig;
-    // The Run's journal is the oldest of seven when the last nested one is made.
+    // Six commands nested in the Run write into its one journal.
     NestSixCommands(rig, &AttributeBoxes::hiddenF);
     rig.engine.BtnRunClick(rig.run);
-    EXPECT_TRUE(rig.journals.Has("j0001"));
-    EXPECT_EQ(rig.journals.Content("j0001"), Journal(JournalCommand::kRun, R"(C:\Data)", kTreeChanges));
+    EXPECT_EQ(rig.journals.List(), std::vector<std::string>({"j0001"}));
 
-    // The five nested ones left undone first, then the Run, while six new commands are made in its pump.
-    rig.window.onPump = nullptr;
-    for (int i = 0; i < 5; ++i)
-        rig.Undo();
-    ASSERT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime}));
-    const std::string undone = rig.journals.List().back();
+    // Six commands nested in the undo's pump write journals of their own, an undo having none: the
+    // Run's is then the oldest of seven, yet stays until its undo is done.
     NestSixCommands(rig, &AttributeBoxes::readOnlyF);
     rig.Undo();
-    EXPECT_EQ(rig.journals.Creates(), 13u);
-    EXPECT_TRUE(rig.journals.Has(undone));
-    EXPECT_EQ(rig.EndStatus(), "  Undo: 6 put back.");
+    EXPECT_EQ(rig.journals.Creates(), 7u);
+    EXPECT_TRUE(rig.journals.Has("j0001"));
+    EXPECT_EQ(rig.EndStatus(), "  Undo: 12 put back.") << "the Run's six entries and its six nested changes";
 }
 
 TEST(Undo, ACommandWhoseJournalCannotBeWrittenStillRunsAndSaysSo) {
