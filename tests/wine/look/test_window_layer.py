@@ -1,8 +1,9 @@
 """The window layer in its own process: window_layer_tests.exe makes real windows and sends them real
 messages, case after case in milliseconds (a control's subclass going while another sits above it,
 WM_NCDESTROY, notifications reflected to a control's object, a check box's clicks, the focus a form
-gives on activation, the form's keyboard, the status line's text, centring). It prints one line per
-case with its time; each is shown here, and any that failed fails the test with its reason.
+gives on activation, the form's keyboard, the status line's text, centring, which form the
+application's loop asks first, a form whose control cannot be made). It prints one line per case with
+its time; each is shown here, and any that failed fails the test with its reason.
 
 Names of cases given on the command line run those alone."""
 

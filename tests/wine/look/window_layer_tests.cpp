@@ -2,7 +2,8 @@
 // process on real Win32 windows with real messages, each case in milliseconds: a control's subclass
 // going while another sits above it, WM_NCDESTROY, notifications reflected to a control's object, a
 // check box's clicks, the focus a form gives on activation, the form's keyboard, the status line's text
-// in both character sets, and centring.
+// in both character sets, centring, which form the application's loop asks first, and a form whose
+// control cannot be made.
 //
 //   window_layer_tests [NAME...]
 //
@@ -18,12 +19,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "look/application.h"
 #include "look/centring.h"
 #include "look/control.h"
 #include "look/flat_button.h"
@@ -44,6 +47,7 @@ using tarvik::CreateArgs;
 using tarvik::FlatButton;
 using tarvik::FlatCheckBox;
 using tarvik::FlatEdit;
+using tarvik::FlatForm;
 using tarvik::Place;
 using tarvik::StatusLine;
 
@@ -587,21 +591,38 @@ void CheckBoxClicksOncePerClick() {
     }
 }
 
-// ---- focus on activation --------------------------------------------------------------------------
+// ---- a form of ours -------------------------------------------------------------------------------
 
 constexpr char kFormClass[] = "TarvikTestForm";
+// Posted to a form's window; its wParam numbers it, so each form lists the ones it saw.
+constexpr UINT kNumbered = WM_APP + 1;
 
-// A form with a path field and three boxes, whose FormActivate focuses what it is told to.
-class FocusForm : public tarvik::FlatForm {
+// A form with a path field, three boxes and two buttons. Its FormActivate focuses what it is told to;
+// it lists the numbered messages the application's loop asked it about and those its window got.
+class TestForm : public FlatForm {
   public:
-    bool Create() {
-        return CreateForm({.className = kFormClass, .style = WS_POPUP, .text = "Focus", .place = {200, 200, 260, 160}},
+    // `quitParent`, when given, holds the last control, the Quit button, in place of the form: a window
+    // that has gone makes that control fail after the others were made.
+    bool Create(const std::string& caption = "Form", HWND owner = nullptr, HWND quitParent = nullptr) {
+        quitParent_ = quitParent;
+        return CreateForm({.className = kFormClass,
+                           .style = WS_POPUP,
+                           .text = caption,
+                           .place = {200, 200, 260, 160},
+                           .parent = owner},
                           100);
     }
     void Activate() { ShowActive(); }
 
     Control* focusOnActivate = nullptr;
     int activations = 0;
+    bool formCreated = false;
+    std::vector<WPARAM> asked;       // numbered messages PreTranslateMessage saw
+    std::vector<WPARAM> dispatched;  // numbered messages the window procedure saw
+    bool answer = false;             // PreTranslateMessage's answer to a numbered message
+    // Run when the form is asked about a numbered message. It must not throw: the loop would show the
+    // exception in an error box and wait for a user.
+    std::function<void(WPARAM)> onAsked;
     FlatEdit path;
     FlatCheckBox first;
     FlatCheckBox second;
@@ -614,17 +635,38 @@ class FocusForm : public tarvik::FlatForm {
         return Make(path, hwnd_, 1, {10, 30, 200, 20}) && Make(first, hwnd_, 2, "&First", {10, 55, 100, 18}) &&
                Make(second, hwnd_, 3, "&Second", {10, 75, 100, 18}) &&
                Make(third, hwnd_, 4, "&Third", {10, 95, 100, 18}) && Make(run, hwnd_, 5, "&Run", {120, 55, 60, 22}) &&
-               Make(quit, hwnd_, 6, "Save && &Quit", {120, 80, 100, 22});
+               Make(quit, quitParent_ ? quitParent_ : hwnd_, 6, "Save && &Quit", {120, 80, 100, 22});
     }
+    void FormCreate() override { formCreated = true; }
     void FormActivate() override {
         ++activations;
         if (focusOnActivate)
             SetFocus(focusOnActivate->Hwnd());
     }
+    bool PreTranslateMessage(MSG& msg) override {
+        if (msg.message != kNumbered)
+            return false;
+        asked.push_back(msg.wParam);
+        if (onAsked)
+            onAsked(msg.wParam);
+        return answer;
+    }
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kNumbered) {
+            dispatched.push_back(wParam);
+            return 0;
+        }
+        return FlatForm::HandleMessage(message, wParam, lParam);
+    }
+
+  private:
+    HWND quitParent_ = nullptr;
 };
 
+// ---- focus on activation --------------------------------------------------------------------------
+
 void ActivationFocusesWhereFormActivateSays() {
-    FocusForm form;
+    TestForm form;
     Expect(form.Create(), "the form is made");
     Seen otherSeen;
     WatchedWindow other(otherSeen);
@@ -670,7 +712,7 @@ bool PreTranslate(tarvik::FormKeyboard& keyboard, HWND target, UINT message, WPA
 }
 
 void TabPassesOverWhatCannotTakeTheFocus() {
-    FocusForm form;
+    TestForm form;
     Expect(form.Create(), "the form is made");
     form.focusOnActivate = &form.path;
     form.Activate();
@@ -708,7 +750,7 @@ void TabPassesOverWhatCannotTakeTheFocus() {
 }
 
 void AltAndALetterClicksTheMarkedButton() {
-    FocusForm form;
+    TestForm form;
     Expect(form.Create(), "the form is made");
     tarvik::FormKeyboard keyboard(form);
     keyboard.SetButtons({&form.run, &form.quit});
@@ -812,6 +854,144 @@ void CentreWindowMovesItIntoTheMiddle() {
     }
 }
 
+// ---- the application's loop and the active form ---------------------------------------------------
+
+std::string Numbers(const std::vector<WPARAM>& numbers) {
+    std::string text = "{";
+    for (const WPARAM n : numbers)
+        text += (text.size() > 1 ? ", " : "") + std::to_string(n);
+    return text + "}";
+}
+
+// Posts message `number` to `form`'s window and lets the application's loop take it.
+void Deliver(TestForm& form, WPARAM number) {
+    PostMessageA(form.Hwnd(), kNumbered, number, 0);
+    tarvik::Application::Instance().ProcessMessages();
+}
+
+std::string Which(const FlatForm* form, const TestForm& a, const TestForm& b) {
+    return form == nullptr ? "none" : form == &a ? "A" : form == &b ? "B" : "another";
+}
+
+void MakeActive(TestForm& form, const std::string& caption, HWND owner = nullptr) {
+    Expect(form.Create(caption, owner), caption + " is made");
+    form.Activate();
+}
+
+// The numbered messages `form` was asked about, and those its window got.
+void ExpectSeen(const std::string& name,
+                const TestForm& form,
+                const std::string& asked,
+                const std::string& dispatched) {
+    ExpectEqual(Numbers(form.asked), asked, "asked by " + name);
+    ExpectEqual(Numbers(form.dispatched), dispatched, "dispatched to " + name);
+}
+
+// A modal form over its owner: only the active one is asked, whichever window the message is for, and
+// what it does not answer goes on to the window it was posted to.
+void OnlyTheActiveFormIsAsked() {
+    TestForm a;
+    TestForm b;
+    MakeActive(a, "Form A");
+    MakeActive(b, "Form B", a.Hwnd());
+    ExpectEqual(Which(FlatForm::Active(), a, b), "B", "the active form");
+    Deliver(a, 1);
+    ExpectSeen("A", a, "{}", "{1}");
+    ExpectSeen("B", b, "{1}", "{}");
+
+    a.Activate();
+    ExpectEqual(Which(FlatForm::Active(), a, b), "A", "the active form after A's activation");
+    Deliver(b, 2);
+    ExpectSeen("A", a, "{2}", "{1}");
+    ExpectSeen("B", b, "{1}", "{2}");
+}
+
+void AnAnsweredMessageGoesNoFurther() {
+    TestForm a;
+    MakeActive(a, "Form A");
+    a.answer = true;
+    Deliver(a, 3);
+    ExpectSeen("A", a, "{3}", "{}");
+}
+
+// A handler run from PreTranslateMessage that opens a form and pumps messages (as a click that opens
+// the About window, or a walk, does): the nested loop asks the form active then, and after it has
+// gone, the one active again. What the handler sees is checked once the loop has it back.
+void ANestedLoopAsksTheFormActiveThen() {
+    TestForm a;
+    MakeActive(a, "Form A");
+    bool nestedMade = false;
+    std::string nestedActive;
+    std::vector<WPARAM> askedByB;
+    a.onAsked = [&](WPARAM number) {
+        if (number != 5)
+            return;
+        auto b = std::make_unique<TestForm>();
+        nestedMade = b->Create("Form B", a.Hwnd());
+        b->Activate();
+        nestedActive = Which(FlatForm::Active(), a, *b);
+        Deliver(a, 6);
+        askedByB = b->asked;
+        b.reset();
+        a.Activate();
+    };
+    Deliver(a, 5);
+    Expect(nestedMade, "Form B in the nested loop is made");
+    ExpectEqual(nestedActive, "B", "the active form in the nested loop");
+    ExpectEqual(Numbers(askedByB), "{6}", "asked by B in the nested loop");
+    // 6 went on to A's window inside the handler that A was asked 5 with; 5 followed.
+    ExpectSeen("A", a, "{5}", "{6, 5}");
+    Expect(FlatForm::Active() == &a, "A is the active form after B has gone");
+    Deliver(a, 7);
+    ExpectSeen("A after B has gone", a, "{5, 7}", "{6, 5, 7}");
+}
+
+// A form whose window goes while it is the active one, or which goes with its window, is no longer
+// asked. Alone on the screen, so that no other form of ours takes the activation over.
+void AFormGoneIsNeverAsked() {
+    TestForm outlived;
+    MakeActive(outlived, "Form A");
+    Expect(FlatForm::Active() == &outlived, "the form whose window goes is the active form");
+    DestroyWindow(outlived.Hwnd());
+    Expect(FlatForm::Active() == nullptr, "its window gone, it is not the active form");
+
+    {
+        TestForm gone;
+        MakeActive(gone, "Form B");
+        Expect(FlatForm::Active() == &gone, "the form that goes is the active form");
+    }
+    Expect(FlatForm::Active() == nullptr, "gone, it is not the active form");
+}
+
+// ---- a form whose control cannot be made ----------------------------------------------------------
+
+// A control that cannot be made (here: its parent is a window that has gone) fails the whole form:
+// false, the system's error kept, no window left, FormCreate not run.
+void AControlNotMadeLeavesNoWindow() {
+    const HWND gone = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    TestForm form;
+    SetLastError(0);
+    const bool made = form.Create("Form not made", nullptr, gone);
+    const DWORD error = GetLastError();
+    Expect(!made, "CreateForm answered false");
+    ExpectEqual(error, ERROR_INVALID_WINDOW_HANDLE, "the system's error");
+    ExpectEqual(form.Hwnd(), nullptr, "the form's window");
+    ExpectEqual(form.path.Hwnd(), nullptr, "the window of a control made before the one that failed");
+    ExpectEqual(FindWindowA(kFormClass, "Form not made"), nullptr, "a window of the form left");
+    Expect(!form.formCreated, "FormCreate did not run");
+
+    TestForm whole;
+    Expect(whole.Create("Form made"), "a form whose controls are all made is made");
+    Expect(whole.formCreated, "its FormCreate ran");
+    const std::vector<const Control*> controls = {&whole.path,  &whole.first, &whole.second,
+                                                  &whole.third, &whole.run,   &whole.quit};
+    for (size_t i = 0; i < controls.size(); ++i) {
+        Expect(controls[i]->Hwnd() != nullptr && IsChild(whole.Hwnd(), controls[i]->Hwnd()),
+               "control " + std::to_string(i + 1) + " of the form made is there");
+    }
+}
+
 // ---- the runner -----------------------------------------------------------------------------------
 
 struct Case {
@@ -832,6 +1012,11 @@ const Case kCases[] = {
     {"alt_and_a_letter_clicks_the_marked_button", AltAndALetterClicksTheMarkedButton},
     {"status_line_answers_its_text_in_both_character_sets", StatusLineAnswersItsTextInBothCharacterSets},
     {"centre_window_moves_it_into_the_middle", CentreWindowMovesItIntoTheMiddle},
+    {"only_the_active_form_is_asked", OnlyTheActiveFormIsAsked},
+    {"an_answered_message_goes_no_further", AnAnsweredMessageGoesNoFurther},
+    {"a_nested_loop_asks_the_form_active_then", ANestedLoopAsksTheFormActiveThen},
+    {"a_form_gone_is_never_asked", AFormGoneIsNeverAsked},
+    {"a_control_not_made_leaves_no_window", AControlNotMadeLeavesNoWindow},
 };
 
 double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency) {
@@ -884,6 +1069,7 @@ bool RunCase(const Case& c, const LARGE_INTEGER& frequency) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvik::Application::Instance().SetTitle("window_layer_tests");  // the caption of an error box a case brings up
     std::vector<const Case*> chosen;
     for (int i = 1; i < argc; ++i) {
         const auto found = std::find_if(std::begin(kCases), std::end(kCases),
