@@ -121,6 +121,8 @@ bool TfrmAttributesMain::CreateControls() {
     BtnUndo.SetOnClick([this] { BtnUndoClick(); });
     ShowWindow(BtnUndo.Hwnd(), SW_HIDE);
     EnableWindow(BtnUndo.Hwnd(), FALSE);
+    // Alone of the buttons in the Tab order, which steps on tab stops only; a flat button is none.
+    SetWindowLongPtrA(BtnUndo.Hwnd(), GWL_STYLE, GetWindowLongPtrA(BtnUndo.Hwnd(), GWL_STYLE) | WS_TABSTOP);
     Label1.SetStyle(FlatLabelStyle{fonts::WindowBold(), CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
 
     boxes_ = {&faArchiveD, &faReadOnlyD, &faHiddenD, &faSysFileD, &faArchiveF, &faReadOnlyF, &faHiddenF, &faSysFileF};

@@ -15,7 +15,6 @@ undoes the Run through the same store and finds the tree as it was; another ends
 kill would, and undoes what it got to.
 """
 
-import glob
 import os
 import socket
 import stat
@@ -424,14 +423,10 @@ JOURNAL_HEADER = "TarvikAttributes undo journal 1"
 ARCHIVE = 0x20
 
 
-def journal_folders():
-    """The journal folder in the prefix's user profile, once a command has made it."""
-    return glob.glob(os.path.join(tw.env()["prefix"], "drive_c", "users", "*", "AppData", "Local", "Tarvik",
-                                  "TarvikAttributes", "Undo"))
-
-
 def journal_names():
-    return {os.path.join(folder, name) for folder in journal_folders() for name in os.listdir(folder)}
+    """The journals in the prefix's user profile (none before a command has made their folder)."""
+    folder = tw.undo_journal_folder()
+    return {os.path.join(folder, name) for name in os.listdir(folder)} if os.path.isdir(folder) else set()
 
 
 def journal_text(path):
@@ -504,7 +499,7 @@ def run_then_undo(boxes):
 
         events = run_engine(top, boxes, "undo")
         tw.check_equal(statuses_of(events)[-1], "  Undo: %d put back." % len(entries), "the undo's end text")
-        tw.check_equal(others_of(events), ["caption=Cancel", "busy-cursor", "caption=Undo", "idle-cursor"],
+        tw.check_equal(others_of(events), ["caption=Cancel", "busy-cursor", "caption=&Undo", "idle-cursor"],
                        "the undo's other window calls")
         offers = [text for kind, text in events if kind == "undo-offer"]
         tw.check_equal(offers[0], "", "the offer while the undo runs")

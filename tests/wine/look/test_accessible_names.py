@@ -1,7 +1,8 @@
 """What a screen reader reads of both windows: every visible control's accessible name, asked from
 outside the process through oleacc (accessible_names.exe), as a screen reader asks. The picture-only
 buttons carry the names of their hints, the About window's cross reads "Close" (not its symbol
-letter "r"), and the hidden second Run button is not read as a second "Run"."""
+letter "r"), the hidden second Run button is not read as a second "Run", and the Undo button, shown
+once a Run has changed something, reads "Undo"."""
 
 import os
 import sys
@@ -9,7 +10,7 @@ import sys
 import tarvik_wine as tw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
-from main_window import MAIN, launch  # noqa: E402
+from main_window import ID_UNDO, MAIN, launch, launch_with_undo_offered  # noqa: E402
 
 ABOUT = "About"
 ID = {**tw.main_window_ids(), **tw.about_window_ids()}
@@ -96,6 +97,11 @@ def main_window_controls_have_names():
     tw.check_equal(runs, ["Run"], "visible controls read as \"Run\"")
 
 
+def undo_button_has_its_name():
+    launch_with_undo_offered()
+    check_names(MAIN, read_names(MAIN), {**MAIN_NAMES, ID_UNDO: "Undo"})
+
+
 def about_window_controls_have_names():
     launch()
     left, top, right, bottom = (int(v) for v in tw.probe("control", MAIN, ID_BTN_ABOUT)["rect"].split(","))
@@ -104,4 +110,4 @@ def about_window_controls_have_names():
     check_names(ABOUT, read_names(ABOUT), ABOUT_NAMES)
 
 
-tw.run_cases(main_window_controls_have_names, about_window_controls_have_names)
+tw.run_cases(main_window_controls_have_names, undo_button_has_its_name, about_window_controls_have_names)

@@ -13,7 +13,7 @@ import sys
 import tarvik_wine as tw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
-from main_window import MAIN, launch  # noqa: E402
+from main_window import MAIN, launch_with_undo_offered  # noqa: E402
 
 ABOUT = "About"
 ID = {**tw.main_window_ids(), **tw.about_window_ids()}
@@ -60,12 +60,27 @@ ROWS = [
     Row("main faReadOnlyF", MAIN, ID["kIdFaReadOnlyF"], WINDOW, "prefix", (BOX, 0)),
     Row("main faHiddenF", MAIN, ID["kIdFaHiddenF"], WINDOW, "prefix", (BOX, 0)),
     Row("main faSysFileF", MAIN, ID["kIdFaSysFileF"], WINDOW, "prefix", (BOX, 0)),
+    # 14 pixels high, it leaves 12 inside its frame to the font's 13-pixel cell: the frame's top line
+    # may cover the cell's first row, the font's internal leading, which a caption without accents
+    # leaves blank (on the screen "&Undo" inks rows 2 to 12 of the cell, underline included).
+    Row("main BtnUndo", MAIN, ID["kIdBtnUndo"], WINDOW, "prefix", (EDGES, EDGES - 1)),
     # The status line's end texts, the longest count a run could meet included: cut off, the count
-    # or the word that says what it counts would be lost.
+    # or the word that says what it counts would be lost. A command that changed something leaves
+    # the Undo button beside them, so they are measured against the line narrowed for it.
     Row("main StatusBar1 done", MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, 0),
         text="  Attributes operation is done."),
     Row("main StatusBar1 not changed", MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, 0),
         text="  Done: 1234567 entries could not be changed."),
+    # The undo's end texts (engine/attribute_engine_undo.cpp), with counts an undo could meet.
+    *[Row("main StatusBar1 undo " + name, MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, 0), text=text)
+      for name, text in [
+          ("put back", "  Undo: 12345 put back."),
+          ("changed since and failed", "  Undo: 12345 put back, 123 changed since, 12 failed."),
+          ("stopped", "  Undo stopped: 12345 put back."),
+          ("not opened", "  Undo: the journal could not be opened."),
+          ("newer", "  Undo: the journal is of a newer version."),
+          ("nothing", "  Nothing to undo."),
+      ]],
     Row("About FlatTitlebar1", ABOUT, ID["kIdAboutTitlebar"], WINDOW_BOLD, room=(ABOUT_CLOSE, 0)),
     Row("About BtnSysClose", ABOUT, ID["kIdAboutBtnSysClose"], CROSS, "prefix", (EDGES, EDGES), text="r"),
     Row("About BtnClose", ABOUT, ID["kIdAboutBtnClose"], WINDOW, "prefix", (EDGES, EDGES)),
@@ -104,7 +119,8 @@ def measure_all():
 
 
 def _measure_into(measured):
-    launch()
+    # The status line narrowed for the Undo button, as after every Run that changed something.
+    launch_with_undo_offered()
     controls = {}
     main_rows = [r for r in ROWS if r.window == MAIN]
     for row, values in zip(main_rows, tw.probe_many([["control", MAIN, r.control_id] for r in main_rows])):

@@ -19,12 +19,25 @@ ID_ARCHIVE_F, ID_READ_ONLY_F, ID_HIDDEN_F, ID_SYSTEM_F = (_IDS[n] for n in (
     "kIdFaArchiveF", "kIdFaReadOnlyF", "kIdFaHiddenF", "kIdFaSysFileF"))
 BOXES = [ID_ARCHIVE_D, ID_READ_ONLY_D, ID_HIDDEN_D, ID_SYSTEM_D,
          ID_ARCHIVE_F, ID_READ_ONLY_F, ID_HIDDEN_F, ID_SYSTEM_F]
-ID_STATUS = _IDS["kIdStatusBar1"]
+ID_STATUS, ID_UNDO = _IDS["kIdStatusBar1"], _IDS["kIdBtnUndo"]
 DONE = "  Attributes operation is done."
 NOT_CHANGED = "Entries not changed"  # the caption of the box a click on the status line shows
 ID_MESSAGE_TEXT = 0xFFFF  # the text of a message box
 
 HIDDEN, SYSTEM = 0x2, 0x4
+
+
+def launch_with_undo_offered():
+    """Starts the program on a new hidden folder and runs Alt+R, which takes its Hidden away: the Undo
+    button shows, and the status line makes room for it. Returns the folder."""
+    top = os.path.join(tw.work_dir("offered"), "top")
+    os.mkdir(top)
+    set_dos_bits(top, HIDDEN)
+    launch('"%s"' % tw.wine_path(top))
+    tw.xdo("key", "alt+r")
+    wait_status(DONE)
+    tw.check_equal(control(ID_UNDO)["visible"], "1", "the Undo button after a Run that changed something")
+    return top
 
 
 def launch(arguments=None):
@@ -143,3 +156,43 @@ def make_flat_tree(count, bits=HIDDEN):
 
 def still_with(top, bits):
     return sum(1 for name in os.listdir(top) if dos_bits(os.path.join(top, name)) & bits)
+
+
+def write_files(paths, bits):
+    for path in paths:
+        with open(path, "w") as f:
+            f.write("x")
+        set_dos_bits(path, bits)
+
+
+TWO_NOT_CHANGED = "  Done: 2 entries could not be changed."
+
+
+def read_and_close_not_changed_box():
+    """Waits for the box of entries not changed, reads its text and closes it with Return."""
+    tw.wait_keyboard(NOT_CHANGED)
+    shown = tw.probe("control", NOT_CHANGED, ID_MESSAGE_TEXT)["text"]
+    tw.xdo("key", "Return")
+    tw.probe("gone", NOT_CHANGED, 10000)
+    return shown
+
+
+def failures_box_text():
+    """Clicks the status line and reads the box it shows; closes the box."""
+    click(ID_STATUS)
+    return read_and_close_not_changed_box()
+
+
+WS_TABSTOP = 0x10000
+
+
+def tab_through(order):
+    """From the focus on order[0], Tab reaches each next control of `order` in turn."""
+    tw.wait_focus(MAIN, order[0], after="the start")
+    for step, expected in enumerate(order[1:], 1):
+        tw.xdo("key", "Tab")
+        tw.wait_focus(MAIN, expected, after="Tab %d" % step)
+
+
+def status_line_is_a_tab_stop():
+    return (int(control(ID_STATUS)["style"], 16) & WS_TABSTOP) != 0

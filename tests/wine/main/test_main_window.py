@@ -36,31 +36,6 @@ def run_changes_the_whole_tree():
     tw.check_equal([dos_bits(p) & (HIDDEN | SYSTEM) for p in folders], [HIDDEN] * 3, "folders' Hidden/System")
 
 
-def write_files(paths, bits):
-    for path in paths:
-        with open(path, "w") as f:
-            f.write("x")
-        set_dos_bits(path, bits)
-
-
-TWO_NOT_CHANGED = "  Done: 2 entries could not be changed."
-
-
-def read_and_close_not_changed_box():
-    """Waits for the box of entries not changed, reads its text and closes it with Return."""
-    tw.wait_keyboard(NOT_CHANGED)
-    shown = tw.probe("control", NOT_CHANGED, ID_MESSAGE_TEXT)["text"]
-    tw.xdo("key", "Return")
-    tw.probe("gone", NOT_CHANGED, 10000)
-    return shown
-
-
-def failures_box_text():
-    """Clicks the status line and reads the box it shows; closes the box."""
-    click(ID_STATUS)
-    return read_and_close_not_changed_box()
-
-
 def run_says_which_entries_it_could_not_change():
     # Wine lists names Windows forbids, but every call on them fails.
     top = os.path.join(tw.work_dir("failing"), "top")
@@ -97,21 +72,6 @@ def run_says_which_entries_it_could_not_change():
                    "the box after \"just this one\"")
 
 
-WS_TABSTOP = 0x10000
-
-
-def tab_through(order):
-    """From the focus on order[0], Tab reaches each next control of `order` in turn."""
-    tw.wait_focus(MAIN, order[0], after="the start")
-    for step, expected in enumerate(order[1:], 1):
-        tw.xdo("key", "Tab")
-        tw.wait_focus(MAIN, expected, after="Tab %d" % step)
-
-
-def status_line_is_a_tab_stop():
-    return (int(control(ID_STATUS)["style"], 16) & WS_TABSTOP) != 0
-
-
 def keys_reach_the_details_and_a_clean_run_takes_them_away():
     top = os.path.join(tw.work_dir("keys"), "top")
     os.mkdir(top)
@@ -122,11 +82,13 @@ def keys_reach_the_details_and_a_clean_run_takes_them_away():
     tw.xdo("key", "alt+r")  # the focus stays in the path field
     wait_status(TWO_NOT_CHANGED)
     tw.check_equal(status_line_is_a_tab_stop(), True, "status line a tab stop with failures to show")
-    # After the last box Tab reaches the status line, and from there goes round to the path field;
-    # Shift+Tab from the path field comes back to it.
-    tab_through([ID_FOLDER] + BOXES + [ID_STATUS, ID_FOLDER])
+    # After the last box Tab reaches the status line, then the Undo button (the Run changed plain.txt),
+    # and from there goes round to the path field; Shift+Tab from the path field comes back to them.
+    tab_through([ID_FOLDER] + BOXES + [ID_STATUS, ID_UNDO, ID_FOLDER])
     tw.xdo("key", "shift+Tab")
-    tw.wait_focus(MAIN, ID_STATUS, after="Shift+Tab from the path field")
+    tw.wait_focus(MAIN, ID_UNDO, after="Shift+Tab from the path field")
+    tw.xdo("key", "shift+Tab")
+    tw.wait_focus(MAIN, ID_STATUS, after="Shift+Tab from the Undo button")
 
     # Enter and Space each show the box; once it is closed, the focus is back on the status line.
     for key in ("Return", "space"):
@@ -138,16 +100,18 @@ def keys_reach_the_details_and_a_clean_run_takes_them_away():
     tw.check_equal(text(ID_STATUS), TWO_NOT_CHANGED, "status line after the boxes")
 
     # A new run from the status line takes its details: the focus goes to the path field, and after this
-    # clean run the Tab order is the one without the status line again.
+    # clean run the Tab order is the one without the status line again. It changes nothing, so the
+    # first Run is still the one to undo.
     for path in forbidden:
         os.remove(path)
     tw.xdo("key", "alt+r")
     wait_status(DONE)
     tw.wait_focus(MAIN, ID_FOLDER, after="a run started with the focus on the status line")
     tw.check_equal(status_line_is_a_tab_stop(), False, "status line a tab stop after a clean run")
-    tab_through([ID_FOLDER] + BOXES + [ID_FOLDER])
-    tw.xdo("key", "shift+Tab")
-    tw.wait_focus(MAIN, ID_SYSTEM_F, after="Shift+Tab from the path field after the clean run")
+    tab_through([ID_FOLDER] + BOXES + [ID_UNDO, ID_FOLDER])
+    for expected in (ID_UNDO, ID_SYSTEM_F):
+        tw.xdo("key", "shift+Tab")
+        tw.wait_focus(MAIN, expected, after="Shift+Tab back from the path field after the clean run")
 
 
 def path_case(button, name, not_found):

@@ -17,6 +17,7 @@ from .environment import (STATE_FILE_NAME, build_dir, env, main_program, program
                           remove_tree, wine_environment, wine_path, work_dir)
 from .errors import WineTestError  # noqa: F401
 from .ids import about_window_ids, main_window_ids  # noqa: F401
+from .journals import forget_undo_journals, local_app_data, undo_journal_folder  # noqa: F401
 from .probe import (ProbeError, Started, file_attributes, kill_all_programs, probe,  # noqa: F401
                     probe_many, run_to_end, start_line, start_program, stop_probe, total_physical_memory)
 from .programs import (Program, command_line, never_started, once_more_if_unstarted, parse_lines,  # noqa: F401

@@ -1,5 +1,6 @@
-"""Running a test file's cases: each case in turn, its outcome printed, every program it started
-ended after it whatever happened; and the skip of the 32-bit runs where 32-bit code cannot run."""
+"""Running a test file's cases: each case in turn, started without undo journals in the prefix, its
+outcome printed, every program it started ended after it whatever happened; and the skip of the 32-bit
+runs where 32-bit code cannot run."""
 
 import os
 import sys
@@ -8,10 +9,12 @@ import traceback
 
 from .environment import build_dir, choose_build, why_32bit_cannot_run
 from .errors import WineTestError
+from .journals import forget_undo_journals
 from .probe import kill_all_programs, stop_probe
 
 # The exit code of a test that did not run; harness.cmake gives it to CTest as SKIP_RETURN_CODE.
 SKIPPED = 77
+
 def check_equal(actual, expected, what):
     if actual != expected:
         raise AssertionError("%s:\n  expected %r\n  observed %r" % (what, expected, actual))
@@ -26,9 +29,11 @@ def case(name, function, *args):
 
 
 def run_cases(*cases):
-    """Runs each case (a plain function) in turn, printing its name and outcome, ending every
-    Windows program after each one whatever happened. Exits with 0 when all passed, else 1; a run
-    against the 32-bit build where 32-bit programs cannot run exits with SKIPPED instead."""
+    """Runs each case (a plain function) in turn, printing its name and outcome. Each starts with no
+    undo journal in the prefix (one left by an earlier case would show the program's Undo button), and
+    every Windows program is ended after each one whatever happened. Exits with 0 when all passed,
+    else 1; a run against the 32-bit build where 32-bit programs cannot run exits with SKIPPED
+    instead."""
     reason = why_32bit_cannot_run() if choose_build() == "32" else None
     if reason:
         print("SKIPPED (32-bit build): %s" % reason, flush=True)
@@ -41,6 +46,7 @@ def run_cases(*cases):
         print("[ RUN      ] %s" % name, flush=True)
         started = time.monotonic()
         try:
+            forget_undo_journals()
             one()
             outcome = None
         except AssertionError as e:
