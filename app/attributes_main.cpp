@@ -23,6 +23,9 @@ constexpr char kCaption[] = "TarvikAttributes";
 constexpr int kWidth = 254;
 constexpr int kHeight = 252;
 constexpr char kNotChangedCaption[] = "Entries not changed";
+constexpr char kNotChangedHint[] = "Click to see which entries could not be changed, and why.";
+constexpr char kUndoDetailsCaption[] = "Undo";
+constexpr char kUndoDetailsHint[] = "Click to see what the undo put back and what it left.";
 constexpr Place kStatusPlace = {0, 239, kWidth, 13};
 // The Undo button sits at the status line's right end, inside the form's outline; the line gives up
 // that much while it shows.
@@ -97,7 +100,7 @@ bool TfrmAttributesMain::CreateControls() {
         {&faHiddenF, &GroupBox2, kIdFaHiddenF, {16, 48, 81, 17}, "Hidden"},
         {&faSysFileF, &GroupBox2, kIdFaSysFileF, {16, 65, 81, 17}, "System"},
         {&StatusBar1, this, kIdStatusBar1, kStatusPlace, "", nullptr,
-            "Click to see which entries could not be changed, and why."},
+            kNotChangedHint},
         // Shown while there is something to undo; its hint says what.
         {&BtnUndo, this, kIdBtnUndo, kUndoPlace, kUndoCaption},
     };
@@ -140,7 +143,7 @@ bool TfrmAttributesMain::CreateControls() {
         box->SetOnClick([this] { faArchiveDClick(); });
 
     StatusBar1.SetOnDetailsClick([this](const std::string& details) {
-        CenteredMessageBox(hwnd_, details, kNotChangedCaption, MB_OK | MB_ICONWARNING);
+        CenteredMessageBox(hwnd_, details, detailsCaption_, MB_OK | detailsIcon_);
     });
 
     rxRegistry = std::make_unique<StoredSettings>(registry_, MainWindowProperties(*this));
@@ -310,7 +313,11 @@ void TfrmAttributesMain::ShowStatus(const std::string& text) {
         edFolder.Focus();
 }
 
-void TfrmAttributesMain::ShowStatusDetails(const std::string& details) {
+void TfrmAttributesMain::ShowStatusDetails(const std::string& details, DetailsKind kind) {
+    const bool ofUndo = kind == DetailsKind::kUndo;
+    detailsCaption_ = ofUndo ? kUndoDetailsCaption : kNotChangedCaption;
+    detailsIcon_ = ofUndo ? MB_ICONINFORMATION : MB_ICONWARNING;
+    StatusBar1.SetHint(&FlatHint1, ofUndo ? kUndoDetailsHint : kNotChangedHint);
     StatusBar1.SetDetails(details);
 }
 

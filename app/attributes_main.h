@@ -76,7 +76,7 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void Pump() override;
     void SetIdleCursor() override;
     void ResetRunCaption() override;
-    void ShowStatusDetails(const std::string& details) override;
+    void ShowStatusDetails(const std::string& details, DetailsKind kind) override;
     void OfferUndo(const std::optional<UndoOffer>& offer) override;
 
     // SettingsWindow
@@ -113,6 +113,8 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     FormKeyboard keyboard_;
     std::vector<FlatCheckBox*> boxes_;  // the eight attribute boxes
     std::optional<UndoOffer> undoOffer_;
+    std::string detailsCaption_;  // of the box that shows the status line's details, and its icon
+    UINT detailsIcon_ = MB_ICONWARNING;
 };
 
 }  // namespace tarvik

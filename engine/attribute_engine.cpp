@@ -49,9 +49,10 @@ void FailureRecord::Add(const std::string& path, uint32_t error) {
 std::string DoneStatus(size_t failures) {
     if (failures == 0)
         return kDoneStatus;
-    // Short enough to fit the status line whole, count included: the done text with the count after
-    // it would be cut off there.
-    return "  Done: " + EntriesCouldNotBeChanged(failures) + ".";
+    // Short enough to fit the status line whole, count included, even beside the Undo button that a
+    // command which changed something leaves there: the done text with the count after it, or "could
+    // not be changed", would be cut off.
+    return "  Done: " + std::to_string(failures) + (failures == 1 ? " entry was" : " entries were") + " not changed.";
 }
 
 // Each command counts its own failures; a command nested in a walk's pump must neither add to the
@@ -272,13 +273,13 @@ void AttributeEngine::Complete(const std::string& status) {
         details +=
             "Undo cannot take back all of this: its undo journal could not be written.\n" + fs_.ErrorMessage(error);
     }
-    Finish(status, details);
+    Finish(status, details, DetailsKind::kNotChanged);
 }
 
-void AttributeEngine::Finish(const std::string& status, const std::string& details) {
+void AttributeEngine::Finish(const std::string& status, const std::string& details, DetailsKind kind) {
     window_.ShowStatus(status);
     if (!details.empty())
-        window_.ShowStatusDetails(details);
+        window_.ShowStatusDetails(details, kind);
     window_.RepaintNow();
     window_.SetIdleCursor();
     StopRequested = false;

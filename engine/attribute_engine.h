@@ -119,7 +119,7 @@ class AttributeEngine {
     void StartCommand();
     // The end of a command: its status text, the details of what failed (the record's), the idle cursor.
     void Complete(const std::string& status);
-    void Finish(const std::string& status, const std::string& details);
+    void Finish(const std::string& status, const std::string& details, DetailsKind kind);
     void RunOne(const std::string& path);
     // Writes the change to the running command's journal before it is made.
     void RecordChange(const std::string& path, uint32_t current, uint32_t value);

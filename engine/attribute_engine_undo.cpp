@@ -43,15 +43,19 @@ uint32_t RestoredValue(uint32_t oldValue, bool directory) {
 }  // namespace
 
 std::string UndoStatus(const UndoCounts& counts, bool stopped) {
-    // Short enough for the status line with four-digit counts; the details say the rest.
+    // Short enough for the whole status line with five-digit counts, the one line an undo run to its
+    // end has (its Undo button goes with it); a stopped undo keeps the button, and its text fits
+    // beside it. The details say the rest.
     if (stopped)
         return "  Undo stopped: " + std::to_string(counts.putBack) + " put back.";
-    std::string text = "  Undo: " + std::to_string(counts.putBack) + " put back";
+    std::string rest;
     if (counts.changedSince != 0)
-        text += ", " + std::to_string(counts.changedSince) + " changed since";
+        rest += ", " + std::to_string(counts.changedSince) + " changed since";
     if (counts.missing + counts.failed != 0)
-        text += ", " + std::to_string(counts.missing + counts.failed) + " failed";
-    return text + ".";
+        rest += ", " + std::to_string(counts.missing + counts.failed) + " failed";
+    // Longer than 50 characters, which the line holds in the window's font, "put" gives way to the counts.
+    const std::string putBack = "  Undo: " + std::to_string(counts.putBack) + " put back" + rest + ".";
+    return putBack.size() <= 50 ? putBack : "  Undo: " + std::to_string(counts.putBack) + " back" + rest + ".";
 }
 
 struct AttributeEngine::Undoable {
@@ -186,7 +190,7 @@ void AttributeEngine::RefreshUndoOffer() {
     const std::optional<Undoable> undoable = FindUndoable();
     if (undoable)
         window_.OfferUndo(UndoOffer{undoable->head.typed, undoable->head.time,
-                                     undoable->head.command == JournalCommand::kJustThisOne});
+                                    undoable->head.command == JournalCommand::kJustThisOne});
     else
         window_.OfferUndo(std::nullopt);
 }
@@ -195,7 +199,7 @@ void AttributeEngine::Undo(CommandButton& sender) {
     const std::optional<Undoable> undoable = FindUndoable();
     if (!undoable) {
         sender.SetCaption(kUndoCaption);
-        Finish(kNothingToUndoStatus, "");
+        Finish(kNothingToUndoStatus, "", DetailsKind::kUndo);
         return;
     }
     const std::string& name = undoable->name;
@@ -211,7 +215,7 @@ void AttributeEngine::Undo(CommandButton& sender) {
     if (!reader) {
         sender.SetCaption(kUndoCaption);
         Finish("  Undo: the journal could not be opened.",
-               "The undo journal " + name + " could not be opened:\n" + fs_.ErrorMessage(error));
+               "The undo journal " + name + " could not be opened:\n" + fs_.ErrorMessage(error), DetailsKind::kUndo);
         return;
     }
     const JournalScan scan = ScanJournal(*reader, false);
@@ -219,14 +223,15 @@ void AttributeEngine::Undo(CommandButton& sender) {
         sender.SetCaption(kUndoCaption);
         Finish("  Undo: the journal is of a newer version.",
                "The undo journal " + name + " was written by a newer version of TarvikAttributes (format " +
-                   std::to_string(scan.version) + "). This version does not read it, so nothing was changed.");
+                   std::to_string(scan.version) + "). This version does not read it, so nothing was changed.",
+               DetailsKind::kUndo);
         return;
     }
 
     // Another instance of the program may have undone it, or replaced it, since it was looked at.
     if (scan.head == JournalScan::Head::kForeign || !scan.hasCommand || scan.undone) {
         sender.SetCaption(kUndoCaption);
-        Finish(kNothingToUndoStatus, "");
+        Finish(kNothingToUndoStatus, "", DetailsKind::kUndo);
         return;
     }
 
@@ -261,7 +266,8 @@ void AttributeEngine::Undo(CommandButton& sender) {
         markError = journals_.ReplaceTail(name, damaged ? scan.size : scan.soundEnd,
                                           (damaged ? "\n" : "") + JournalUndoneLine(journals_.LocalTime()));
     }
-    Finish(UndoStatus(run.Counts(), stopped || readError != 0), run.Details(stopped, readError, markError));
+    Finish(UndoStatus(run.Counts(), stopped || readError != 0), run.Details(stopped, readError, markError),
+           DetailsKind::kUndo);
 }
 
 }  // namespace tarvik

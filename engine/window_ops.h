@@ -27,6 +27,12 @@ struct UndoOffer {
     bool operator==(const UndoOffer& other) const = default;
 };
 
+// What the details of a status text tell: the box that shows them and the line's hint say so.
+enum class DetailsKind {
+    kNotChanged,  // the entries a command could not change, and why
+    kUndo,        // what an undo did and what it left
+};
+
 class CommandWindow : public WalkWindow {
   public:
     virtual std::string PathText() = 0;  // the path field, exactly as typed
@@ -38,7 +44,7 @@ class CommandWindow : public WalkWindow {
     virtual void PlayClickSound() = 0;
     // More about the status line's present text, for the user to read on request: which entries could
     // not be changed, and why. Lasts until the next ShowStatus.
-    virtual void ShowStatusDetails(const std::string& details) = 0;
+    virtual void ShowStatusDetails(const std::string& details, DetailsKind kind) = 0;
     // What Undo would take back now; nothing while a command runs or when there is nothing to undo.
     virtual void OfferUndo(const std::optional<UndoOffer>& offer) = 0;
 };

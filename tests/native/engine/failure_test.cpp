@@ -81,8 +81,8 @@ TEST(RunFailures, TheEndTextCountsWhatCouldNotBeChanged) {
         EventLog end;
         std::vector<std::string> changed;  // entries that got their value all the same
     };
-    const std::string one = "  Done: 1 entry could not be changed.";
-    const std::string two = "  Done: 2 entries could not be changed.";
+    const std::string one = "  Done: 1 entry was not changed.";
+    const std::string two = "  Done: 2 entries were not changed.";
     const Case cases[] = {
         {"nothing fails",
          R"(C:\Data)",
@@ -191,8 +191,9 @@ TEST(RunFailures, TheDetailsKeepTheFirstFewAndCountTheRest) {
     rig.engine.BtnRunClick(rig.run);
 
     const std::string count = std::to_string(kept + 3) + " entries could not be changed";
-    EXPECT_EQ(rig.EndEvents(),
-              End("  Done: " + count + ".", Details(count, shown) + "\n\n... and 3 more."));
+    EXPECT_EQ(rig.EndEvents(), End("  Done: " + std::to_string(kept + 3) + " entries were not changed.",
+                                   Details(count, shown) + "\n\n... and 3 more."));
+    EXPECT_EQ(rig.window.detailsKind, DetailsKind::kNotChanged);
 }
 
 TEST(RunFailures, ACancelledRunSaysWhatFailedBeforeTheCancel) {
@@ -207,7 +208,7 @@ TEST(RunFailures, ACancelledRunSaysWhatFailedBeforeTheCancel) {
 
     rig.engine.BtnRunClick(rig.run);
 
-    EXPECT_EQ(rig.EndEvents(), End("  Done: 1 entry could not be changed.",
+    EXPECT_EQ(rig.EndEvents(), End("  Done: 1 entry was not changed.",
                                    Details("1 entry could not be changed", {{R"(C:\Data\a.txt)", kDenied}})));
     EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Data\b.txt)"), kAttrArchive) << "the walk stopped";
 }
@@ -231,7 +232,7 @@ TEST(RunFailures, ACommandNestedInAWalkCountsItsOwnFailuresOnly) {
 
     EXPECT_EQ(nested, End("  Could not change C:\\Data\\b.txt: Access is denied.",
                           Details("1 entry could not be changed", {{R"(C:\Data\b.txt)", kDenied}})));
-    EXPECT_EQ(rig.EndEvents(), End("  Done: 2 entries could not be changed.",
+    EXPECT_EQ(rig.EndEvents(), End("  Done: 2 entries were not changed.",
                                    Details("2 entries could not be changed",
                                            {{R"(C:\Data\a.txt)", kDenied}, {R"(C:\Data\b.txt)", kDenied}})));
 }
@@ -273,9 +274,9 @@ TEST(JustThisOneFailures, TheStatusLineSaysWhyTheEntryWasNotChanged) {
 
 TEST(DoneStatus, NamesTheCountOnlyWhenSomethingFailed) {
     EXPECT_EQ(DoneStatus(0), "  Attributes operation is done.");
-    EXPECT_EQ(DoneStatus(1), "  Done: 1 entry could not be changed.");
-    EXPECT_EQ(DoneStatus(2), "  Done: 2 entries could not be changed.");
-    EXPECT_EQ(DoneStatus(12345), "  Done: 12345 entries could not be changed.");
+    EXPECT_EQ(DoneStatus(1), "  Done: 1 entry was not changed.");
+    EXPECT_EQ(DoneStatus(2), "  Done: 2 entries were not changed.");
+    EXPECT_EQ(DoneStatus(12345), "  Done: 12345 entries were not changed.");
 }
 
 }  // namespace

@@ -53,8 +53,9 @@ void FakeWindow::PlayClickSound() {
     log.push_back("sound");
 }
 
-void FakeWindow::ShowStatusDetails(const std::string& details) {
+void FakeWindow::ShowStatusDetails(const std::string& details, DetailsKind kind) {
     log.push_back("details:" + details);
+    detailsKind = kind;
 }
 
 }  // namespace tarvik::fakes

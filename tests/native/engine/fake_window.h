@@ -48,7 +48,8 @@ class FakeWindow : public CommandWindow {
     void ShowInformation(const std::string& text, const std::string& caption) override;
     void FocusPathField() override;
     void PlayClickSound() override;
-    void ShowStatusDetails(const std::string& details) override;
+    void ShowStatusDetails(const std::string& details, DetailsKind kind) override;
+    DetailsKind detailsKind = DetailsKind::kNotChanged;  // of the last details shown
     void OfferUndo(const std::optional<UndoOffer>& offer) override { offers.push_back(offer); }
 
     EventLog log;

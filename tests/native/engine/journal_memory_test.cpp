@@ -150,7 +150,7 @@ class QuietWindow : public CommandWindow {
     void ShowInformation(const std::string&, const std::string&) override {}
     void FocusPathField() override {}
     void PlayClickSound() override {}
-    void ShowStatusDetails(const std::string& text) override { details = text; }
+    void ShowStatusDetails(const std::string& text, DetailsKind) override { details = text; }
     void OfferUndo(const std::optional<UndoOffer>& offer) override { offered = offer.has_value(); }
 
     std::string status;

@@ -217,6 +217,7 @@ TEST(Undo, PutsBackAWholeRunBackwards) {
         AppendTo(walk, Handled(change->path, Restored(*change)));
     const std::string details = "Undo of the Run of 2024-05-01 14:03:59 on C:\\Data:\n6 entries are as before it.";
     EXPECT_EQ(rig.EventsFrom(from), Join(UndoStart(), walk, UndoEnd("  Undo: 6 put back.", details)));
+    EXPECT_EQ(rig.window.detailsKind, DetailsKind::kUndo);
     EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
     EXPECT_EQ(rig.undo.caption, kUndoCaption);
     EXPECT_FALSE(rig.engine.StopRequested);
@@ -732,7 +733,7 @@ TEST(UndoStatus, FitsTheStatusLineAndNamesOnlyWhatHappened) {
         {{0, 0, 0, 0, 0}, false, "  Undo: 0 put back."},
         {{1234, 12, 5, 0, 0}, false, "  Undo: 1234 put back, 5 changed since."},
         {{1234, 0, 0, 1, 0}, false, "  Undo: 1234 put back, 1 failed."},
-        {{1234, 0, 5, 1, 1}, false, "  Undo: 1234 put back, 5 changed since, 2 failed."},
+        {{12345, 0, 123, 10, 2}, false, "  Undo: 12345 back, 123 changed since, 12 failed."},
         {{1234, 0, 5, 1, 1}, true, "  Undo stopped: 1234 put back."},
     };
     for (const Case& c : cases) {

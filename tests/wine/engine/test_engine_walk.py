@@ -357,7 +357,7 @@ def others_of(events):
 def done_status(failures):
     if not failures:
         return DONE
-    return "  Done: %d %s could not be changed." % (failures, "entry" if failures == 1 else "entries")
+    return "  Done: %d %s not changed." % (failures, "entry was" if failures == 1 else "entries were")
 
 
 def check_tree(base, linux_before, probe_before, changed, boxes):

@@ -38,11 +38,14 @@ ABOUT_CLOSE = 2 * 18
 class Row:
     """A control showing text. ``text`` None reads the control's own text; a button whose window
     text is its name for screen readers gives the text it paints. ``room`` is the (width, height)
-    the control's margins and glyph take; ``wrap`` breaks the text at the control's width."""
+    the control's margins and glyph take; ``wrap`` breaks the text at the control's width.
+    ``whole_line``: a status text shown when the Undo button has gone, on the line at its full width,
+    which reaches to the Undo button's right edge and the outline beyond it."""
 
-    def __init__(self, name, window, control_id, font, fmt="line", room=(0, 0), text=None):
+    def __init__(self, name, window, control_id, font, fmt="line", room=(0, 0), text=None, whole_line=False):
         self.name, self.window, self.control_id = name, window, control_id
         self.font, self.fmt, self.room, self.text = font, fmt, room, text
+        self.whole_line = whole_line
 
 
 ROWS = [
@@ -66,20 +69,25 @@ ROWS = [
     Row("main BtnUndo", MAIN, ID["kIdBtnUndo"], WINDOW, "prefix", (EDGES, EDGES - 1)),
     # The status line's end texts, the longest count a run could meet included: cut off, the count
     # or the word that says what it counts would be lost. A command that changed something leaves
-    # the Undo button beside them, so they are measured against the line narrowed for it.
+    # the Undo button beside them, so they are measured against the line narrowed for it; so are an
+    # undo's texts when it leaves its journal on offer (stopped, or not read). An undo run to its end
+    # takes the button with it and has the whole line.
     Row("main StatusBar1 done", MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, 0),
         text="  Attributes operation is done."),
     Row("main StatusBar1 not changed", MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, 0),
-        text="  Done: 1234567 entries could not be changed."),
+        text="  Done: 1234567 entries were not changed."),
     # The undo's end texts (engine/attribute_engine_undo.cpp), with counts an undo could meet.
-    *[Row("main StatusBar1 undo " + name, MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, 0), text=text)
-      for name, text in [
-          ("put back", "  Undo: 12345 put back."),
-          ("changed since and failed", "  Undo: 12345 put back, 123 changed since, 12 failed."),
-          ("stopped", "  Undo stopped: 12345 put back."),
-          ("not opened", "  Undo: the journal could not be opened."),
-          ("newer", "  Undo: the journal is of a newer version."),
-          ("nothing", "  Nothing to undo."),
+    *[Row("main StatusBar1 undo " + name, MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, 0), text=text,
+          whole_line=whole_line)
+      for name, text, whole_line in [
+          ("put back", "  Undo: 12345 put back.", True),
+          ("changed since", "  Undo: 12345 put back, 123 changed since.", True),
+          ("failed", "  Undo: 12345 put back, 123 failed.", True),
+          ("changed since and failed", "  Undo: 12345 back, 123 changed since, 12 failed.", True),
+          ("stopped", "  Undo stopped: 12345 put back.", False),
+          ("not opened", "  Undo: the journal could not be opened.", False),
+          ("newer", "  Undo: the journal is of a newer version.", False),
+          ("nothing", "  Nothing to undo.", True),
       ]],
     Row("About FlatTitlebar1", ABOUT, ID["kIdAboutTitlebar"], WINDOW_BOLD, room=(ABOUT_CLOSE, 0)),
     Row("About BtnSysClose", ABOUT, ID["kIdAboutBtnSysClose"], CROSS, "prefix", (EDGES, EDGES), text="r"),
@@ -131,6 +139,14 @@ def _measure_into(measured):
     about_rows = [r for r in ROWS if r.window == ABOUT]
     for row, values in zip(about_rows, tw.probe_many([["control", ABOUT, r.control_id] for r in about_rows])):
         controls[row.name] = values
+
+    # The line at its full width: as far as the main window's right edge.
+    line_left = int(controls["main StatusBar1 done"]["rect"].split(",")[0])
+    window_right = int(tw.probe("window", MAIN)["rect"].split(",")[2])
+    whole_line = window_right - line_left
+    for row in ROWS:
+        if row.whole_line:
+            controls[row.name] = dict(controls[row.name], rect="%d,0,%d,13" % (line_left, line_left + whole_line))
 
     words = []
     for row in ROWS:

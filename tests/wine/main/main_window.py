@@ -21,7 +21,9 @@ BOXES = [ID_ARCHIVE_D, ID_READ_ONLY_D, ID_HIDDEN_D, ID_SYSTEM_D,
          ID_ARCHIVE_F, ID_READ_ONLY_F, ID_HIDDEN_F, ID_SYSTEM_F]
 ID_STATUS, ID_UNDO = _IDS["kIdStatusBar1"], _IDS["kIdBtnUndo"]
 DONE = "  Attributes operation is done."
-NOT_CHANGED = "Entries not changed"  # the caption of the box a click on the status line shows
+# The captions of the box a click on the status line shows: after a command, after an undo.
+NOT_CHANGED = "Entries not changed"
+UNDO_DETAILS = "Undo"
 ID_MESSAGE_TEXT = 0xFFFF  # the text of a message box
 
 HIDDEN, SYSTEM = 0x2, 0x4
@@ -165,22 +167,22 @@ def write_files(paths, bits):
         set_dos_bits(path, bits)
 
 
-TWO_NOT_CHANGED = "  Done: 2 entries could not be changed."
+TWO_NOT_CHANGED = "  Done: 2 entries were not changed."
 
 
-def read_and_close_not_changed_box():
-    """Waits for the box of entries not changed, reads its text and closes it with Return."""
-    tw.wait_keyboard(NOT_CHANGED)
-    shown = tw.probe("control", NOT_CHANGED, ID_MESSAGE_TEXT)["text"]
+def read_and_close_not_changed_box(caption=NOT_CHANGED):
+    """Waits for the box of the status line's details, reads its text and closes it with Return."""
+    tw.wait_keyboard(caption)
+    shown = tw.probe("control", caption, ID_MESSAGE_TEXT)["text"]
     tw.xdo("key", "Return")
-    tw.probe("gone", NOT_CHANGED, 10000)
+    tw.probe("gone", caption, 10000)
     return shown
 
 
-def failures_box_text():
+def failures_box_text(caption=NOT_CHANGED):
     """Clicks the status line and reads the box it shows; closes the box."""
     click(ID_STATUS)
-    return read_and_close_not_changed_box()
+    return read_and_close_not_changed_box(caption)
 
 
 WS_TABSTOP = 0x10000

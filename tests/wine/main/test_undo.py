@@ -111,7 +111,7 @@ def wait_not_offered(when):
 
 def undo_details():
     """The lines of the box that a click on the status line shows after an undo."""
-    return failures_box_text().split("\n")
+    return failures_box_text(UNDO_DETAILS).split("\n")
 
 
 def check_details_head(lines, top):

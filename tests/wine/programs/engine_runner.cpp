@@ -42,7 +42,7 @@ class ConsoleWindow : public tarvik::CommandWindow {
     }
     void FocusPathField() override { PrintLine("focus-path", ""); }
     void PlayClickSound() override {}
-    void ShowStatusDetails(const std::string& details) override { PrintLine("status-details", details); }
+    void ShowStatusDetails(const std::string& details, tarvik::DetailsKind) override { PrintLine("status-details", details); }
     void OfferUndo(const std::optional<tarvik::UndoOffer>& offer) override {
         PrintLine("undo-offer", offer ? offer->time + "|" + offer->path : "");
     }
