@@ -226,7 +226,8 @@ void TfrmAttributesMain::UpdateUndoButton() {
         hint = std::string(undoOffer_->justThisOne ? "Undo \"just this one\"" : "Undo the Run") + " on " +
                undoOffer_->path + " of " + undoOffer_->time + ". An undo cannot itself be undone.";
     BtnUndo.SetHint(&FlatHint1, hint);
-    if (shown == (IsWindowVisible(BtnUndo.Hwnd()) != FALSE))
+    // Its own visible style: before the window's first show IsWindowVisible says no for every child.
+    if (shown == ((GetWindowLongPtrA(BtnUndo.Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0))
         return;
     if (!shown && GetFocus() == BtnUndo.Hwnd())
         edFolder.Focus();
