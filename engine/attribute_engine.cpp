@@ -16,7 +16,6 @@ const char kUndoCaption[] = "&Undo";
 const char kNothingToUndoStatus[] = "  Nothing to undo.";
 
 namespace {
-const char kStatusIndent[] = "  ";
 const char kAllEntries[] = "\\*.*";
 
 // Closes the listing on every way out of a level, an exception included.
@@ -32,7 +31,7 @@ class ListingGuard {
 };
 
 std::string EntriesCouldNotBeChanged(size_t count) {
-    return std::to_string(count) + (count == 1 ? " entry" : " entries") + " could not be changed";
+    return Counted(count, "entry", "entries") + " could not be changed";
 }
 
 bool HasWildcard(const std::string& text) {
@@ -46,13 +45,17 @@ void FailureRecord::Add(const std::string& path, uint32_t error) {
         kept_.push_back({path, error});
 }
 
+std::string Counted(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string DoneStatus(size_t failures) {
     if (failures == 0)
         return kDoneStatus;
     // Short enough to fit the status line whole, count included, even beside the Undo button that a
     // command which changed something leaves there: the done text with the count after it, or "could
     // not be changed", would be cut off.
-    return "  Done: " + std::to_string(failures) + (failures == 1 ? " entry was" : " entries were") + " not changed.";
+    return "  Done: " + Counted(failures, "entry was", "entries were") + " not changed.";
 }
 
 // Each command counts its own failures; a command nested in a walk's pump must neither add to the

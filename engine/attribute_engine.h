@@ -53,6 +53,12 @@ class FailureRecord {
     std::vector<Failure> kept_;
 };
 
+// Every status text begins with two blanks.
+inline constexpr char kStatusIndent[] = "  ";
+
+// `count` and the word that goes with it: Counted(1, "entry", "entries") is "1 entry".
+std::string Counted(size_t count, const char* one, const char* many);
+
 // The status line's end text of a Run: the plain done text when nothing failed.
 std::string DoneStatus(size_t failures);
 

@@ -11,13 +11,8 @@ namespace tarvik {
 
 namespace {
 
-const char kStatusIndent[] = "  ";
 // How many entries that were not put back the details name.
 constexpr size_t kNamed = FailureRecord::kKept;
-
-std::string Count(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 // "Read-only, Hidden", or "no attributes".
 std::string AttributeNames(uint32_t value) {
@@ -110,18 +105,18 @@ class AttributeEngine::UndoRun {
     std::string Details(bool stopped, uint32_t readError, uint32_t markError) const {
         const char* kind = scan_.command == JournalCommand::kRun ? "the Run" : "\"just this one\"";
         std::string text = "Undo of " + std::string(kind) + " of " + scan_.time + " on " + scan_.typed + ":\n";
-        text += Count(counts_.putBack, "entry is", "entries are") + " as before it";
+        text += Counted(counts_.putBack, "entry is", "entries are") + " as before it";
         if (counts_.alreadyBack != 0)
             text += " (" + std::to_string(counts_.alreadyBack) + " of them " +
                     (counts_.alreadyBack == 1 ? "was" : "were") + " so already)";
         text += ".";
         if (counts_.changedSince != 0)
-            text += "\n" + Count(counts_.changedSince, "entry was", "entries were") + " changed again since, and keep" +
-                    (counts_.changedSince == 1 ? "s" : "") + " that change.";
+            text += "\n" + Counted(counts_.changedSince, "entry was", "entries were") +
+                    " changed again since, and keep" + (counts_.changedSince == 1 ? "s" : "") + " that change.";
         if (counts_.missing != 0)
-            text += "\n" + Count(counts_.missing, "entry is", "entries are") + " no longer there.";
+            text += "\n" + Counted(counts_.missing, "entry is", "entries are") + " no longer there.";
         if (counts_.failed != 0)
-            text += "\n" + Count(counts_.failed, "entry", "entries") + " could not be put back.";
+            text += "\n" + Counted(counts_.failed, "entry", "entries") + " could not be put back.";
         if (stopped)
             text += "\nThe undo was stopped; Undo again puts back the rest.";
         if (readError != 0) {
