@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "look/flat_panel.h"
 #include "look/fonts.h"
 #include "look/layout.h"
+#include "look/window_dpi.h"
 #include "winapi/scoped_com.h"
 
 namespace tarvik {
@@ -31,23 +33,29 @@ constexpr int kWidth = 350;
 constexpr int kHeight = 345;
 // Label7 grows to the left from here, whatever the size of the memory.
 constexpr int kMemoryRight = 335;
+// The description in its panel.
+constexpr int kDescriptionPanelWidth = 273;
+constexpr int kDescriptionMargin = 8;
+constexpr Place kDescriptionPlace = {kDescriptionMargin, kDescriptionMargin, 243, 91};
 
-// The fonts live for the whole run, like the shared ones: every opening uses the same. Should one not
-// be made, the label falls back to the window font.
-HFONT NameFont() {
-    static const HFONT font = fonts::Create("Times New Roman", -21, true);
-    return font;
-}
+// The fonts, as designed; made once for each DPI, they live for the whole run like the shared ones.
+// Should one not be made, the label falls back to the window font.
+constexpr FontSpec kNameFont = {"Times New Roman", -21, true};
+constexpr FontSpec kTitleFont = {"Verdana", -35, true};
+// "r" in Marlett is the close cross.
+constexpr FontSpec kCrossFont = {"Marlett", -13, true, SYMBOL_CHARSET};
 
-HFONT TitleFont() {
-    static const HFONT font = fonts::Create("Verdana", -35, true);
-    return font;
-}
-
-HFONT CrossFont() {
-    // "r" in Marlett is the close cross.
-    static const HFONT font = fonts::Create("Marlett", -13, true, SYMBOL_CHARSET);
-    return font;
+// The pointing hand at the size for `dpi` (32 pixels at 96 DPI), one per DPI for the whole run: it
+// stays installed as the application's hand after this window has gone. Null, should the resource be
+// missing, gives the system's hand.
+HCURSOR HandCursor(int dpi) {
+    static std::map<int, HCURSOR> loaded;
+    if (const auto found = loaded.find(dpi); found != loaded.end())
+        return found->second;
+    const int size = Scaled(32, dpi);
+    const auto hand = static_cast<HCURSOR>(LoadImageA(GetModuleHandleA(nullptr), IDC_CURSOR_1, IMAGE_CURSOR, size, size, 0));
+    loaded[dpi] = hand;
+    return hand;
 }
 
 // Runs `action` when the scope is left, by return or by exception.
@@ -133,8 +141,8 @@ bool TfrmAttributesAbout::CreateControls() {
         {&p.Label5, this, kIdAboutLabel5, {64, 128, 222, 13}, about::ContactText(), nullptr, about::ContactHint()},
         {&p.Label6, this, kIdAboutLabel6, {64, 168, 144, 13}, "Memory available to Windows:"},
         {&p.Label7, this, kIdAboutLabel7, {312, 168, 23, 13}, "0 KB"},
-        {&p.Panel2, this, kIdAboutPanel2, {64, 224, 273, 113}},
-        {&p.Label8, &p.Panel2, kIdAboutLabel8, {8, 8, 243, 91}, about::Description()},
+        {&p.Panel2, this, kIdAboutPanel2, {64, 224, kDescriptionPanelWidth, 113}},
+        {&p.Label8, &p.Panel2, kIdAboutLabel8, kDescriptionPlace, about::Description()},
         // The rule: a grey row over a white one.
         {&p.Panel1, this, kIdAboutPanel1, {64, 152, 275, 2}},
     };
@@ -150,26 +158,45 @@ bool TfrmAttributesAbout::CreateControls() {
     cross.shadow = colours::kCaptionInactive;
     cross.text = colours::kWhite;
     p.BtnSysClose.SetColours(cross);
-    if (CrossFont())
-        p.BtnSysClose.SetFont(CrossFont());
+    p.BtnSysClose.SetFont(kCrossFont);
     p.BtnSysClose.SetOnClick([this] { BtnCloseClick(); });
     p.BtnClose.SetOnClick([this] { BtnCloseClick(); });
 
-    p.Label1.SetStyle(FlatLabelStyle{NameFont(), CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
-    p.Label2.SetStyle(FlatLabelStyle{TitleFont(), colours::kBlack, DT_SINGLELINE | DT_NOPREFIX});
+    p.Label1.SetStyle(FlatLabelStyle{&kNameFont, CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
+    p.Label2.SetStyle(FlatLabelStyle{&kTitleFont, colours::kBlack, DT_SINGLELINE | DT_NOPREFIX});
     // The two overlap: "Tarvik" sits in the empty top rows of "Attributes". Each label fills its whole
     // rectangle, so the upper one must clip the lower one instead of being painted over by it.
     for (HWND label : {p.Label1.Hwnd(), p.Label2.Hwnd()})
         SetWindowLongPtrA(label, GWL_STYLE, GetWindowLongPtrA(label, GWL_STYLE) | WS_CLIPSIBLINGS);
     SetWindowPos(p.Label1.Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    for (FlatLabel* label : {&p.Label1, &p.Label2, &p.Label3, &p.Label4, &p.Label5, &p.Label6})
-        label->FitToText();
+    FitLabels();
     p.Label7.SetStyle(FlatLabelStyle{nullptr, CLR_INVALID, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX});
 
     p.Panel2.SetColours(FlatPanelColours{true, colours::kWindow, colours::kEdge, colours::kWhite});
     p.Label8.SetStyle(FlatLabelStyle{nullptr, CLR_INVALID, DT_WORDBREAK | DT_NOPREFIX});
     p.Panel1.SetColours(FlatPanelColours{false, colours::kGray, colours::kGray, colours::kWhite});
     return true;
+}
+
+void TfrmAttributesAbout::FitLabels() {
+    Parts& p = *parts_;
+    for (FlatLabel* label : {&p.Label1, &p.Label2, &p.Label3, &p.Label4, &p.Label5, &p.Label6})
+        label->FitToText();
+    // The description's lines fill its 243 pixels to within a few at 96 DPI, in the bitmap font. The
+    // TrueType face that stands in for it at other scales is a few per cent wider in places, which
+    // would break more lines than the label has room for: there it takes the panel's whole width, its
+    // margins kept on both sides.
+    if (Dpi() != kDesignDpi)
+        SetWindowPos(p.Label8.Hwnd(), nullptr, 0, 0, Scale(kDescriptionPanelWidth - 2 * kDescriptionMargin),
+                     Scale(kDescriptionPlace.height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmAttributesAbout::FormDpiChanged() {
+    // The layout gave the labels their designed sizes; their texts, in fonts of the new size, size them.
+    FitLabels();
+    parts_->Label7.FitToText(Scale(kMemoryRight));
+    Application::Instance().SetHandCursor(HandCursor(Dpi()));
+    parts_->Label5.SetCursor(Application::Instance().HandCursor());
 }
 
 void TfrmAttributesAbout::ShowModal(HWND owner) {
@@ -201,10 +228,7 @@ void TfrmAttributesAbout::ShowModal(HWND owner) {
 }
 
 void TfrmAttributesAbout::FormCreate() {
-    const HCURSOR hand = LoadCursorA(GetModuleHandleA(nullptr), IDC_CURSOR_1);
-    // It stays installed after this window has gone. Null, should the resource be missing, gives the
-    // system's hand.
-    Application::Instance().SetHandCursor(hand);
+    Application::Instance().SetHandCursor(HandCursor(Dpi()));
     parts_->Panel2.SetColours(FlatPanelColours{false, colours::kWindow, colours::kEdge, colours::kWhite});
     SetColour(colours::kWindow);
     ShowMemoryStatus();
@@ -216,7 +240,7 @@ void TfrmAttributesAbout::ShowMemoryStatus() {
     if (!GlobalMemoryStatusEx(&status))
         throw std::runtime_error("The size of the memory could not be read");
     parts_->Label7.SetText(about::MemoryText(status.ullTotalPhys));
-    parts_->Label7.FitToText(kMemoryRight);
+    parts_->Label7.FitToText(Scale(kMemoryRight));
 }
 
 void TfrmAttributesAbout::FormActivate() {

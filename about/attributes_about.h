@@ -38,6 +38,9 @@ class TfrmAttributesAbout : public FlatForm {
 
     bool Create(HWND owner);
     bool CreateControls() override;
+    void FormDpiChanged() override;
+    // Sizes the one-line labels of the upper part to their texts.
+    void FitLabels();
     void Close() { closed_ = true; }
 
     std::unique_ptr<Parts> parts_;

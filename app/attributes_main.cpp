@@ -126,7 +126,7 @@ bool TfrmAttributesMain::CreateControls() {
     EnableWindow(BtnUndo.Hwnd(), FALSE);
     // Alone of the buttons in the Tab order, which steps on tab stops only; a flat button is none.
     SetWindowLongPtrA(BtnUndo.Hwnd(), GWL_STYLE, GetWindowLongPtrA(BtnUndo.Hwnd(), GWL_STYLE) | WS_TABSTOP);
-    Label1.SetStyle(FlatLabelStyle{fonts::WindowBold(), CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
+    Label1.SetStyle(FlatLabelStyle{&fonts::kWindowBold, CLR_INVALID, DT_SINGLELINE | DT_NOPREFIX});
 
     boxes_ = {&faArchiveD, &faReadOnlyD, &faHiddenD, &faSysFileD, &faArchiveF, &faReadOnlyF, &faHiddenF, &faSysFileF};
     std::vector<Control*> tabOrder = {&edFolder};
@@ -233,8 +233,18 @@ void TfrmAttributesMain::UpdateUndoButton() {
         edFolder.Focus();
     EnableWindow(BtnUndo.Hwnd(), shown);
     ShowWindow(BtnUndo.Hwnd(), shown ? SW_SHOWNA : SW_HIDE);
-    SetWindowPos(StatusBar1.Hwnd(), nullptr, 0, 0, shown ? kUndoPlace.x : kStatusPlace.width, kStatusPlace.height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceStatusLine();
+}
+
+void TfrmAttributesMain::PlaceStatusLine() {
+    const bool undoShown = (GetWindowLongPtrA(BtnUndo.Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+    SetWindowPos(StatusBar1.Hwnd(), nullptr, 0, 0, Scale(undoShown ? kUndoPlace.x : kStatusPlace.width),
+                 Scale(kStatusPlace.height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmAttributesMain::FormDpiChanged() {
+    // The layout placed the line at its whole width.
+    PlaceStatusLine();
 }
 
 void TfrmAttributesMain::faArchiveDClick() {

@@ -63,6 +63,9 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     // Shows the Undo button while there is something to undo or an undo runs, with the status line
     // making room for it, and says in its hint what it would take back.
     void UpdateUndoButton();
+    // The status line at its whole width, or narrowed while the Undo button shows.
+    void PlaceStatusLine();
+    void FormDpiChanged() override;
 
     // CommandWindow
     std::string PathText() override;

@@ -3,6 +3,7 @@ include_guard(GLOBAL)
 tarvik_portable_library(tarvik_look_core
     ${CMAKE_CURRENT_LIST_DIR}/accelerator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/centred_position.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/display_scale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/error_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/path_ellipsis.cpp
 )

@@ -3,6 +3,7 @@
 #include "look/fonts.h"
 #include "look/glyph.h"
 #include "look/paint.h"
+#include "look/window_dpi.h"
 
 namespace tarvik {
 
@@ -11,8 +12,7 @@ constexpr int kGlyphSpacing = 4;
 }
 
 bool FlatButton::Create(const ChildArgs& args) {
-    font_ = fonts::Window();
-    return CreateControl(args, {.className = "BUTTON", .style = WS_VISIBLE | BS_OWNERDRAW, .font = font_});
+    return CreateControl(args, {.className = "BUTTON", .style = WS_VISIBLE | BS_OWNERDRAW, .font = &fonts::kWindow});
 }
 
 FlatButton::~FlatButton() {
@@ -23,15 +23,21 @@ FlatButton::~FlatButton() {
 void FlatButton::SetGlyph(const char* resourceName, GlyphPlace place) {
     if (glyph_)
         DeleteObject(glyph_);
-    glyph_ = LoadGlyph(resourceName);
+    glyphName_ = resourceName;
+    glyph_ = LoadGlyph(resourceName, Dpi());
     glyphPlace_ = place;
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void FlatButton::SetFont(HFONT font) {
-    font_ = font;
-    WindowBase::SetFont(font);
+void FlatButton::SetFont(const FontSpec& font) {
+    SetFontSpec(&font);
     InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void FlatButton::DpiChanged() {
+    Control::DpiChanged();
+    if (glyphName_)
+        SetGlyph(glyphName_, glyphPlace_);
 }
 
 void FlatButton::SetFontColour(COLORREF colour) {
@@ -96,27 +102,29 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool focused = hover_.Inside() || (item.itemState & ODS_FOCUS) != 0;
 
+    const int dpi = Dpi();
+    const int line = Scaled(1, dpi);
     FillSolid(dc, rect, pressed ? colours_.faceDown : focused ? colours_.faceFocused : colours_.face);
     if (pressed)
-        DrawEdges(dc, rect, colours_.shadow, colours_.highlight);
+        DrawEdges(dc, rect, colours_.shadow, colours_.highlight, line);
     else if (focused)
-        DrawEdges(dc, rect, colours_.highlight, colours_.shadow);
+        DrawEdges(dc, rect, colours_.highlight, colours_.shadow, line);
     else
-        DrawFrame(dc, rect, colours_.border);
+        DrawFrame(dc, rect, colours_.border, line);
 
     const std::string caption = faceFixed_ ? face_ : Text();
-    ScopedSelect font(dc, font_ ? font_ : fonts::Window());
+    ScopedSelect font(dc, fonts::Get(fontSpec_ ? *fontSpec_ : fonts::kWindow, dpi));
     RECT textRect = {0, 0, 0, 0};
     if (!caption.empty())
         DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
     const int textWidth = textRect.right;
     const int textHeight = caption.empty() ? 0 : textRect.bottom;
     const SIZE glyph = GlyphSize(glyph_);
-    const int spacing = (glyph.cx > 0 && !caption.empty()) ? kGlyphSpacing : 0;
+    const int spacing = (glyph.cx > 0 && !caption.empty()) ? Scaled(kGlyphSpacing, dpi) : 0;
 
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    const int shift = pressed ? 1 : 0;
+    const int shift = pressed ? line : 0;
     int glyphX, glyphY, textX, textY;
     if (glyphPlace_ == GlyphPlace::RightOfCaption) {
         const int total = textWidth + spacing + glyph.cx;

@@ -31,7 +31,8 @@ class FlatButton : public Control {
     void SetGlyph(const char* resourceName, GlyphPlace place = GlyphPlace::Above);
     void SetColours(const FlatButtonColours& colours) { colours_ = colours; }
     void SetFontColour(COLORREF colour);
-    void SetFont(HFONT font);
+    // The caption's font, at the button's DPI; the window font until then.
+    void SetFont(const FontSpec& font);
     void SetHint(FlatHint* hint, const std::string& text) { hover_.SetHint(hint, text); }
     void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
     // A name for screen readers on a button whose face shows a picture alone or a symbol letter. It
@@ -45,6 +46,7 @@ class FlatButton : public Control {
     void Click();
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void DpiChanged() override;
     ~FlatButton() override;
 
   protected:
@@ -54,9 +56,9 @@ class FlatButton : public Control {
     void Draw(const DRAWITEMSTRUCT& item);
 
     FlatButtonColours colours_;
+    const char* glyphName_ = nullptr;  // its resource, loaded again at another DPI
     HBITMAP glyph_ = nullptr;
     GlyphPlace glyphPlace_ = GlyphPlace::Above;
-    HFONT font_ = nullptr;
     HoverTracker hover_;
     std::function<void()> onClick_;
     int tag_ = 0;

@@ -3,6 +3,7 @@
 #include "look/colours.h"
 #include "look/fonts.h"
 #include "look/paint.h"
+#include "look/window_dpi.h"
 
 namespace tarvik {
 
@@ -13,7 +14,7 @@ constexpr int kCaptionGap = 5;
 
 bool FlatCheckBox::Create(const ChildArgs& args) {
     return CreateControl(
-        args, {.className = "BUTTON", .style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, .font = fonts::Window()});
+        args, {.className = "BUTTON", .style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, .font = &fonts::kWindow});
 }
 
 bool FlatCheckBox::Checked() const {
@@ -92,33 +93,37 @@ void FlatCheckBox::Paint(HDC target) {
     const LRESULT state = SendMessageA(hwnd_, BM_GETSTATE, 0, 0);
     const bool pressed = (state & BST_PUSHED) != 0;
     const bool focused = GetFocus() == hwnd_;
-    const int top = (client.bottom - kBoxSize) / 2;
-    const RECT box = {0, top, kBoxSize, top + kBoxSize};
+    const int dpi = Dpi();
+    const auto scaled = [dpi](int value) { return Scaled(value, dpi); };
+    const int boxSize = scaled(kBoxSize);
+    const int top = (client.bottom - boxSize) / 2;
+    const RECT box = {0, top, boxSize, top + boxSize};
     FillSolid(dc, box, pressed ? colours::kCheckDown : (hover_.Inside() || focused) ? colours::kWhite : parent);
-    DrawFrame(dc, box, colours::kEdge);
+    DrawFrame(dc, box, colours::kEdge, scaled(1));
     if (state & BST_CHECKED) {
-        // A tick of three strokes, two pixels thick.
-        ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colours::kBlack));
+        // A tick of three strokes, two pixels thick at 96 DPI.
+        ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, scaled(1), colours::kBlack));
         ScopedSelect selected(dc, pen.Get());
-        for (int i = 0; i < 2; ++i) {
-            MoveToEx(dc, 3, top + 5 + i, nullptr);
-            LineTo(dc, 5, top + 7 + i);
-            LineTo(dc, 10, top + 2 + i);
+        for (int i = 0; i < scaled(2); ++i) {
+            MoveToEx(dc, scaled(3), top + scaled(5) + i, nullptr);
+            LineTo(dc, scaled(5), top + scaled(7) + i);
+            LineTo(dc, scaled(10), top + scaled(2) + i);
         }
     }
 
     const std::string caption = Text();
-    ScopedSelect font(dc, fonts::Window());
+    ScopedSelect font(dc, fonts::Window(dpi));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(hwnd_) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
-    RECT text = {kBoxSize + kCaptionGap, 0, client.right, client.bottom};
+    RECT text = {boxSize + scaled(kCaptionGap), 0, client.right, client.bottom};
     DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);
     if (focused) {
         RECT measured = text;
         DrawTextA(dc, caption.c_str(), -1, &measured, DT_SINGLELINE | DT_VCENTER | DT_CALCRECT);
         const int height = measured.bottom - measured.top;
-        RECT focus = {text.left - 1, (client.bottom - height) / 2 - 1, measured.right + 1,
-                      (client.bottom + height) / 2 + 1};
+        const int margin = scaled(1);
+        RECT focus = {text.left - margin, (client.bottom - height) / 2 - margin, measured.right + margin,
+                      (client.bottom + height) / 2 + margin};
         DrawFocusRect(dc, &focus);
     }
 }

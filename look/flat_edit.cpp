@@ -7,17 +7,28 @@
 namespace tarvik {
 
 namespace {
-// Edge plus padding around the text, so an 11-pixel font sits centred in a 19-pixel field.
+// Edge plus padding around the text, so an 11-pixel font sits centred in a 19-pixel field (at 96 DPI;
+// scaled with the field).
 constexpr RECT kInset = {3, 3, 3, 2};
 }  // namespace
 
 bool FlatEdit::Create(const ChildArgs& args) {
     if (!CreateControl(
-            args, {.className = "EDIT", .style = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, .font = fonts::Window()}))
+            args, {.className = "EDIT", .style = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, .font = &fonts::kWindow}))
         return false;
     // Let the new non-client size take effect.
     SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     return true;
+}
+
+RECT FlatEdit::Inset() const {
+    return {Scale(kInset.left), Scale(kInset.top), Scale(kInset.right), Scale(kInset.bottom)};
+}
+
+void FlatEdit::DpiChanged() {
+    Control::DpiChanged();
+    // The new inset takes effect.
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
 FlatEdit::~FlatEdit() {
@@ -56,11 +67,12 @@ void FlatEdit::PaintFrame() {
     GetWindowRect(hwnd_, &window);
     const RECT all = {0, 0, window.right - window.left, window.bottom - window.top};
     const COLORREF fill = Fill();
-    FillSolid(dc, RECT{all.left, all.top, all.right, all.top + kInset.top}, fill);
-    FillSolid(dc, RECT{all.left, all.bottom - kInset.bottom, all.right, all.bottom}, fill);
-    FillSolid(dc, RECT{all.left, all.top, all.left + kInset.left, all.bottom}, fill);
-    FillSolid(dc, RECT{all.right - kInset.right, all.top, all.right, all.bottom}, fill);
-    DrawFrame(dc, all, colours::kEdge);
+    const RECT inset = Inset();
+    FillSolid(dc, RECT{all.left, all.top, all.right, all.top + inset.top}, fill);
+    FillSolid(dc, RECT{all.left, all.bottom - inset.bottom, all.right, all.bottom}, fill);
+    FillSolid(dc, RECT{all.left, all.top, all.left + inset.left, all.bottom}, fill);
+    FillSolid(dc, RECT{all.right - inset.right, all.top, all.right, all.bottom}, fill);
+    DrawFrame(dc, all, colours::kEdge, Scale(1));
 }
 
 LRESULT FlatEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -70,10 +82,11 @@ LRESULT FlatEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_NCCALCSIZE: {
             auto* rect = reinterpret_cast<RECT*>(lParam);
-            rect->left += kInset.left;
-            rect->top += kInset.top;
-            rect->right -= kInset.right;
-            rect->bottom -= kInset.bottom;
+            const RECT inset = Inset();
+            rect->left += inset.left;
+            rect->top += inset.top;
+            rect->right -= inset.right;
+            rect->bottom -= inset.bottom;
             return 0;
         }
         case WM_NCPAINT:

@@ -16,12 +16,15 @@ class FlatEdit : public Control {
     ~FlatEdit() override;
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void DpiChanged() override;
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
     COLORREF Fill() const;
+    // Edge plus padding around the text, at the field's DPI.
+    RECT Inset() const;
     void PaintFrame();
 
     HoverTracker hover_;

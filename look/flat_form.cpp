@@ -3,11 +3,14 @@
 #include "look/application.h"
 #include "look/error_box.h"
 #include "look/paint.h"
+#include "look/window_dpi.h"
 
 namespace tarvik {
 
 namespace {
 constexpr int kTitlebarHeight = 19;
+// WM_GETDPISCALEDSIZE, sent since Windows 10 1703, beyond the Windows 7 headers the program builds with.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 }
 
 FlatForm* FlatForm::active_ = nullptr;
@@ -24,8 +27,12 @@ bool FlatForm::PreTranslateMessage(MSG&) {
 bool FlatForm::CreateForm(const CreateArgs& args, int titlebarId) {
     if (!CreateWindowOf(args))
         return false;
-    const ChildArgs titlebar = {
-        .parent = hwnd_, .id = titlebarId, .place = {0, 0, args.place.width, kTitlebarHeight}, .text = args.text};
+    design_ = args.place;
+    SetFormDpi(hwnd_, args.parent ? WindowDpi(args.parent) : SystemWindowDpi(hwnd_));
+    const Place place = Scaled(design_, Dpi());
+    if (place.width != design_.width || place.height != design_.height)
+        SetWindowPos(hwnd_, nullptr, 0, 0, place.width, place.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ChildArgs titlebar = {.parent = hwnd_, .id = titlebarId, .place = TitlebarPlace(), .text = args.text};
     if (!titlebar_.Create(titlebar) || !CreateControls()) {
         // The half-made window goes; its going must not change what the caller learns of the failure.
         const DWORD error = GetLastError();
@@ -35,6 +42,14 @@ bool FlatForm::CreateForm(const CreateArgs& args, int titlebarId) {
     }
     GuardedCall([this] { FormCreate(); });
     return true;
+}
+
+bool FlatForm::CreateLayout(std::span<const LayoutRow> rows, FlatHint& hint) {
+    return tarvik::CreateLayout(rows, hint, Dpi(), placed_);
+}
+
+Place FlatForm::TitlebarPlace() const {
+    return Scaled(Place{0, 0, design_.width, kTitlebarHeight}, Dpi());
 }
 
 void FlatForm::SetColour(COLORREF colour) {
@@ -59,8 +74,18 @@ LRESULT FlatForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return OnPaint();
         case WM_SETCURSOR:
             return OnSetCursor(message, wParam, lParam);
+        case kGetDpiScaledSize: {
+            // The size at the coming DPI, rounded as the layout rounds it.
+            const Place place = Scaled(design_, static_cast<int>(wParam));
+            *reinterpret_cast<SIZE*>(lParam) = SIZE{place.width, place.height};
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            // Windows gives the same DPI for X and Y.
+            return OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         case WM_DESTROY:
             ForgetFormColour(hwnd_);
+            ForgetFormDpi(hwnd_);
             if (active_ == this)
                 active_ = nullptr;
             break;
@@ -93,6 +118,26 @@ LRESULT FlatForm::OnActivate(WPARAM wParam) {
     return 0;
 }
 
+LRESULT FlatForm::OnDpiChanged(int dpi, const RECT& suggested) {
+    SetFormDpi(hwnd_, dpi);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const Place bar = TitlebarPlace();
+    SetWindowPos(titlebar_.Hwnd(), nullptr, bar.x, bar.y, bar.width, bar.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    titlebar_.DpiChanged();
+    for (const PlacedControl& placed : placed_) {
+        const HWND control = placed.control->Hwnd();
+        if (!control)
+            continue;
+        const Place place = Scaled(placed.place, dpi);
+        SetWindowPos(control, nullptr, place.x, place.y, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        placed.control->DpiChanged();
+    }
+    FormDpiChanged();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    return 0;
+}
+
 LRESULT FlatForm::OnEraseBackground(HDC dc) {
     RECT client;
     GetClientRect(hwnd_, &client);
@@ -108,7 +153,7 @@ LRESULT FlatForm::OnPaint() {
     // Borderless, the window's client area is all of it.
     RECT client;
     GetClientRect(hwnd_, &client);
-    DrawOutline(dc, client.right, client.bottom);
+    DrawOutline(dc, client.right, client.bottom, Scale(1));
     EndPaint(hwnd_, &ps);
     return 0;
 }

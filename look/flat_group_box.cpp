@@ -3,6 +3,7 @@
 #include "look/colours.h"
 #include "look/fonts.h"
 #include "look/paint.h"
+#include "look/window_dpi.h"
 
 namespace tarvik {
 
@@ -14,7 +15,7 @@ bool FlatGroupBox::Create(const ChildArgs& args) {
     return CreateControl(args, {.className = "BUTTON",
                                 .exStyle = WS_EX_CONTROLPARENT,
                                 .style = WS_VISIBLE | WS_CLIPCHILDREN | BS_GROUPBOX,
-                                .font = fonts::Window()});
+                                .font = &fonts::kWindow});
 }
 
 LRESULT FlatGroupBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -40,19 +41,22 @@ void FlatGroupBox::Paint(HDC target) {
     BufferedPaint paint(target, client);
     HDC dc = paint.Dc();
     FillSolid(dc, client, ParentColour(hwnd_));
-    ScopedSelect font(dc, fonts::Window());
+    const int dpi = Dpi();
+    ScopedSelect font(dc, fonts::Window(dpi));
     const std::string caption = Text();
     RECT textRect = {0, 0, 0, 0};
     DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
     const int frameTop = textRect.bottom / 2;
-    DrawFrame(dc, RECT{0, frameTop, client.right, client.bottom}, colours::kEdge);
+    DrawFrame(dc, RECT{0, frameTop, client.right, client.bottom}, colours::kEdge, Scaled(1, dpi));
     if (!caption.empty()) {
         // The caption breaks the top line, with a blank's width of room on each side.
-        RECT gap = {kCaptionLeft - 2, 0, kCaptionLeft + textRect.right + 2, textRect.bottom};
+        const int left = Scaled(kCaptionLeft, dpi);
+        const int room = Scaled(2, dpi);
+        RECT gap = {left - room, 0, left + textRect.right + room, textRect.bottom};
         FillSolid(dc, gap, ParentColour(hwnd_));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        RECT text = {kCaptionLeft, 0, kCaptionLeft + textRect.right, textRect.bottom};
+        RECT text = {left, 0, left + textRect.right, textRect.bottom};
         DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE);
     }
 }

@@ -3,6 +3,7 @@
 #include "look/colours.h"
 #include "look/fonts.h"
 #include "look/paint.h"
+#include "look/window_dpi.h"
 
 namespace tarvik {
 
@@ -25,18 +26,22 @@ bool FlatHint::EnsureCreated() {
                            .classStyle = CS_SAVEBITS});
 }
 
-void FlatHint::ShowFor(const std::string& text) {
+void FlatHint::ShowFor(const std::string& text, int dpi) {
     if (text.empty() || !EnsureCreated())
         return;
     text_ = text;
-    RECT measure = {0, 0, kMaxHintWidth - kStripWidth - 2 * kPadding - 2, 0};
+    dpi_ = dpi;
+    const int strip = Scaled(kStripWidth, dpi);
+    const int padding = Scaled(kPadding, dpi);
+    const int border = Scaled(1, dpi);
+    RECT measure = {0, 0, Scaled(kMaxHintWidth, dpi) - strip - 2 * padding - 2 * border, 0};
     {
         ScopedGetDC dc(hwnd_);
-        ScopedSelect font(dc.Get(), fonts::Window());
+        ScopedSelect font(dc.Get(), fonts::Window(dpi));
         DrawTextA(dc.Get(), text.c_str(), -1, &measure, kHintTextFormat | DT_CALCRECT);
     }
-    const int width = measure.right + kStripWidth + 2 * kPadding + 2;
-    const int height = measure.bottom + 2 * kPadding + 2;
+    const int width = measure.right + strip + 2 * padding + 2 * border;
+    const int height = measure.bottom + 2 * padding + 2 * border;
 
     POINT cursor;
     GetCursorPos(&cursor);
@@ -49,9 +54,9 @@ void FlatHint::ShowFor(const std::string& text) {
     arrowLeft_ = x + width <= info.rcWork.right;
     if (!arrowLeft_)
         x = cursor.x - width;
-    int y = cursor.y + kCursorOffset;
+    int y = cursor.y + Scaled(kCursorOffset, dpi);
     if (y + height > info.rcWork.bottom)
-        y = cursor.y - height - 4;
+        y = cursor.y - height - Scaled(4, dpi);
     SetWindowPos(hwnd_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -79,28 +84,34 @@ void FlatHint::Paint(HDC target) {
     BufferedPaint paint(target, client);
     HDC dc = paint.Dc();
     FillSolid(dc, client, colours::kWhite);
-    const RECT strip = arrowLeft_ ? RECT{1, 1, 1 + kStripWidth, client.bottom - 1}
-                                  : RECT{client.right - 1 - kStripWidth, 1, client.right - 1, client.bottom - 1};
+    const auto scaled = [this](int value) { return Scaled(value, dpi_); };
+    const int border = scaled(1);
+    const int stripWidth = scaled(kStripWidth);
+    const int padding = scaled(kPadding);
+    const RECT strip = arrowLeft_
+                           ? RECT{border, border, border + stripWidth, client.bottom - border}
+                           : RECT{client.right - border - stripWidth, border, client.right - border, client.bottom - border};
     FillSolid(dc, strip, colours::kHintArrowStrip);
     // A small black arrow at the top of the strip, pointing up toward the cursor.
     const int cx = (strip.left + strip.right) / 2;
     for (int row = 0; row < 4; ++row)
-        FillSolid(dc, RECT{cx - row, strip.top + 3 + row, cx + row + 1, strip.top + 4 + row}, colours::kBlack);
-    FillSolid(dc, RECT{cx - 1, strip.top + 7, cx + 2, strip.top + 11}, colours::kBlack);
-    DrawFrame(dc, client, colours::kBlack);
+        FillSolid(dc, RECT{cx - scaled(row), strip.top + scaled(3 + row), cx + scaled(row + 1), strip.top + scaled(4 + row)},
+                  colours::kBlack);
+    FillSolid(dc, RECT{cx - scaled(1), strip.top + scaled(7), cx + scaled(2), strip.top + scaled(11)}, colours::kBlack);
+    DrawFrame(dc, client, colours::kBlack, border);
 
-    ScopedSelect font(dc, fonts::Window());
+    ScopedSelect font(dc, fonts::Window(dpi_));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colours::kBlack);
     RECT text = client;
-    text.top += 1 + kPadding;
-    text.bottom -= 1 + kPadding;
+    text.top += border + padding;
+    text.bottom -= border + padding;
     if (arrowLeft_) {
-        text.left = strip.right + kPadding;
-        text.right -= 1 + kPadding;
+        text.left = strip.right + padding;
+        text.right -= border + padding;
     } else {
-        text.left += 1 + kPadding;
-        text.right = strip.left - kPadding;
+        text.left += border + padding;
+        text.right = strip.left - padding;
     }
     DrawTextA(dc, text_.c_str(), -1, &text, kHintTextFormat);
 }

@@ -11,7 +11,8 @@ namespace tarvik {
 class FlatHint : public Window {
   public:
     // Shows `text` next to the mouse cursor.
-    void ShowFor(const std::string& text);
+    // Shows `text` by the cursor, drawn at `dpi`: the DPI of the control it is shown over.
+    void ShowFor(const std::string& text, int dpi);
     void Hide();
 
   protected:
@@ -24,6 +25,7 @@ class FlatHint : public Window {
 
     std::string text_;
     bool arrowLeft_ = true;
+    int dpi_ = 96;
 };
 
 }  // namespace tarvik

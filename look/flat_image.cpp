@@ -9,8 +9,17 @@ bool FlatImage::Create(const ChildArgs& args, const char* picture) {
     if (!CreateControl(args, {.className = "STATIC", .style = WS_VISIBLE | SS_LEFT}))
         return false;
     // Without its bitmap the picture stays empty, which is no reason to refuse the window.
-    bitmap_ = LoadGlyph(picture);
+    picture_ = picture;
+    bitmap_ = LoadGlyph(picture, Dpi());
     return true;
+}
+
+void FlatImage::DpiChanged() {
+    Control::DpiChanged();
+    if (bitmap_)
+        DeleteObject(bitmap_);
+    bitmap_ = LoadGlyph(picture_, Dpi());
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 FlatImage::~FlatImage() {

@@ -11,12 +11,14 @@ class FlatImage : public Control {
     // `picture` names the bitmap resource.
     bool Create(const ChildArgs& args, const char* picture);
     ~FlatImage() override;
+    void DpiChanged() override;
 
   protected:
     bool PaintsItself() const override { return true; }
     void Paint(HDC dc) override;
 
   private:
+    const char* picture_ = nullptr;
     HBITMAP bitmap_ = nullptr;
 };
 

@@ -8,14 +8,19 @@ namespace tarvik {
 bool FlatLabel::Create(const ChildArgs& args) {
     text_ = args.text;
     return CreateControl(args,
-                         {.className = "STATIC", .style = WS_VISIBLE | SS_LEFT | SS_NOPREFIX, .font = fonts::Window()});
+                         {.className = "STATIC", .style = WS_VISIBLE | SS_LEFT | SS_NOPREFIX, .font = &fonts::kWindow});
 }
 
 void FlatLabel::SetStyle(const FlatLabelStyle& style) {
     style_ = style;
-    if (style.font)
-        SetFont(style.font);
+    SetFontSpec(style.font);
     InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+HFONT FlatLabel::Font() const {
+    // A font the system could not make falls back to the window font.
+    const HFONT font = style_.font ? fonts::Get(*style_.font, Dpi()) : nullptr;
+    return font ? font : fonts::Window(Dpi());
 }
 
 void FlatLabel::FitToText(int right) {
@@ -26,7 +31,7 @@ void FlatLabel::FitToText(int right) {
         ScopedGetDC dc(hwnd_);
         if (!dc.Get())
             return;
-        ScopedSelect font(dc.Get(), style_.font ? style_.font : fonts::Window());
+        ScopedSelect font(dc.Get(), Font());
         height = DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured,
                            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -97,7 +102,7 @@ void FlatLabel::Paint(HDC dc) {
     GetClientRect(hwnd_, &client);
     const std::string& text = text_;
     const int length = static_cast<int>(text.size());
-    ScopedSelect font(dc, style_.font ? style_.font : fonts::Window());
+    ScopedSelect font(dc, Font());
     SetTextColor(dc, style_.colour == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : style_.colour);
     const COLORREF background = ParentColour(hwnd_);
     // A left-aligned line that fits goes out in one call that fills the background too, the common

@@ -11,7 +11,7 @@
 namespace tarvik {
 
 struct FlatLabelStyle {
-    HFONT font = nullptr;                       // null: the window font
+    const FontSpec* font = nullptr;             // null: the window font
     COLORREF colour = CLR_INVALID;              // CLR_INVALID: the system window-text colour
     UINT format = DT_SINGLELINE | DT_NOPREFIX;  // DrawText flags: alignment, wrapping
 };
@@ -26,6 +26,8 @@ class FlatLabel : public Control {
     void FitToText(int right = -1);
     // A label that answers clicks shows `cursor` (e.g. the hand) and may show a hint.
     void SetOnClick(std::function<void()> onClick, HCURSOR cursor);
+    // The cursor shown over a label that answers clicks.
+    void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
     void SetHint(FlatHint* hint, const std::string& text) { hover_.SetHint(hint, text); }
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -37,6 +39,7 @@ class FlatLabel : public Control {
 
   private:
     void PaintNow();
+    HFONT Font() const;
 
     FlatLabelStyle style_;
     std::string text_;  // what WM_SETTEXT stored, kept here for painting

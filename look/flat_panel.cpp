@@ -18,7 +18,7 @@ void FlatPanel::Paint(HDC dc) {
     RECT client;
     GetClientRect(hwnd_, &client);
     FillSolid(dc, client, colours_.followParent ? ParentColour(hwnd_) : colours_.fill);
-    DrawEdges(dc, client, colours_.topLeft, colours_.bottomRight);
+    DrawEdges(dc, client, colours_.topLeft, colours_.bottomRight, Scale(1));
 }
 
 }  // namespace tarvik

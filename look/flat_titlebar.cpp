@@ -78,7 +78,7 @@ void FlatTitlebar::Paint(HDC target) {
     HDC dc = paint.Dc();
     FillSolid(dc, client, colours::kBlack);
     const std::string caption = Text();
-    ScopedSelect font(dc, fonts::WindowBold());
+    ScopedSelect font(dc, fonts::WindowBold(Dpi()));
     SIZE text = {0, 0};
     GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
     const int x = client.right / 2 - text.cx / 2;

@@ -1,19 +1,51 @@
 #include "look/fonts.h"
 
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "look/display_scale.h"
+
 namespace tarvik::fonts {
+
+namespace {
 
 HFONT Create(const char* face, int height, bool bold, BYTE charset) {
     return CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
 }
 
-HFONT Window() {
-    static const HFONT font = Create("MS Sans Serif", -11, false);
-    return font;
+// Whether `font` is a bitmap font whose characters are not `height` pixels high (a negative height
+// as CreateFont takes it): the font mapper then gave the nearest size it has.
+bool IsBitmapOfOtherSize(HFONT font, int height) {
+    const HDC screen = GetDC(nullptr);
+    if (!screen)
+        return false;
+    const HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRICA metrics = {};
+    const bool measured = GetTextMetricsA(screen, &metrics) != FALSE;
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    // TMPF_VECTOR is set for every scalable font, TrueType included, and clear for a bitmap one.
+    const bool bitmap = measured && (metrics.tmPitchAndFamily & TMPF_VECTOR) == 0;
+    return bitmap && height < 0 && metrics.tmHeight - metrics.tmInternalLeading != -height;
 }
 
-HFONT WindowBold() {
-    static const HFONT font = Create("MS Sans Serif", -11, true);
+}  // namespace
+
+HFONT Get(const FontSpec& spec, int dpi) {
+    using Key = std::tuple<std::string, int, bool, BYTE, int>;
+    static std::map<Key, HFONT> made;
+    const Key key = {spec.face, spec.height, spec.bold, spec.charset, dpi};
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
+    const int height = Scaled(spec.height, dpi);
+    HFONT font = Create(spec.face, height, spec.bold, spec.charset);
+    if (font && spec.scalableFace && IsBitmapOfOtherSize(font, height)) {
+        DeleteObject(font);
+        font = Create(spec.scalableFace, height, spec.bold, spec.charset);
+    }
+    made[key] = font;
     return font;
 }
 

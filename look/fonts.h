@@ -1,12 +1,39 @@
 #pragma once
-// Fonts shared by the controls; created once, alive for the whole run.
+// Fonts shared by the windows: asked for as designed at 96 DPI, made once for each DPI they are
+// wanted at, alive for the whole run.
 
 #include <windows.h>
 
-namespace tarvik::fonts {
+namespace tarvik {
 
-HFONT Window();      // "MS Sans Serif", 11 pixels
-HFONT WindowBold();  // the same, bold (title bars, Label1)
-HFONT Create(const char* face, int height, bool bold, BYTE charset = DEFAULT_CHARSET);
+// A font as designed: its face, its height as CreateFont takes it at 96 DPI (negative: the height
+// of its characters), bold or not, its character set. `scalableFace` stands in for a bitmap face
+// that has no size for the scale wanted.
+struct FontSpec {
+    const char* face = nullptr;
+    int height = 0;
+    bool bold = false;
+    BYTE charset = DEFAULT_CHARSET;
+    const char* scalableFace = nullptr;
+};
 
-}  // namespace tarvik::fonts
+namespace fonts {
+
+// "MS Sans Serif", 11 pixels, in its bitmap sizes. Those fit 96 DPI only (its sizes are 11, 13 and
+// 16 pixels and up, where 125, 150 and 200 % need 14, 17 and 22): at the other scales its TrueType
+// counterpart that Windows ships, "Microsoft Sans Serif", drawn to the same design, takes its place.
+inline constexpr FontSpec kWindow = {"MS Sans Serif", -11, false, DEFAULT_CHARSET, "Microsoft Sans Serif"};
+// The same, bold (title bars, Label1).
+inline constexpr FontSpec kWindowBold = {"MS Sans Serif", -11, true, DEFAULT_CHARSET, "Microsoft Sans Serif"};
+
+// The font `spec` asks for at `dpi`; null should the system make none.
+HFONT Get(const FontSpec& spec, int dpi);
+inline HFONT Window(int dpi) {
+    return Get(kWindow, dpi);
+}
+inline HFONT WindowBold(int dpi) {
+    return Get(kWindowBold, dpi);
+}
+
+}  // namespace fonts
+}  // namespace tarvik

@@ -1,12 +1,25 @@
 #include "look/glyph.h"
 
+#include <string>
+
+#include "look/display_scale.h"
 #include "look/paint.h"
 
 namespace tarvik {
 
-HBITMAP LoadGlyph(const char* resourceName) {
-    return static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), resourceName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+namespace {
+HBITMAP LoadBitmapResource(const char* name) {
+    return static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+}  // namespace
+
+HBITMAP LoadGlyph(const char* resourceName, int dpi) {
+    if (!resourceName)
+        return nullptr;
+    if (const std::string suffix = PictureSuffix(dpi); !suffix.empty())
+        if (const HBITMAP scaled = LoadBitmapResource((resourceName + suffix).c_str()))
+            return scaled;
+    return LoadBitmapResource(resourceName);
 }
 
 SIZE GlyphSize(HBITMAP glyph) {

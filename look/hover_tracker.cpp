@@ -1,6 +1,7 @@
 #include "look/hover_tracker.h"
 
 #include "look/flat_hint.h"
+#include "look/window_dpi.h"
 
 namespace tarvik {
 
@@ -14,7 +15,7 @@ void HoverTracker::Track(HWND control) const {
 void HoverTracker::ShowHint(HWND control) const {
     // Not over a window that a modal one has disabled meanwhile.
     if (hint_ && !hintText_.empty() && IsWindowEnabled(GetAncestor(control, GA_ROOT)))
-        hint_->ShowFor(hintText_);
+        hint_->ShowFor(hintText_, WindowDpi(control));
 }
 
 void HoverTracker::HideHint() const {

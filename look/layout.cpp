@@ -1,5 +1,7 @@
 #include "look/layout.h"
 
+#include "look/window_dpi.h"
+
 namespace tarvik {
 
 namespace {
@@ -46,11 +48,13 @@ bool Make(StatusLine& line, const ChildArgs& args, const LayoutRow& row, FlatHin
 
 }  // namespace
 
-bool CreateLayout(std::span<const LayoutRow> rows, FlatHint& hint) {
+bool CreateLayout(std::span<const LayoutRow> rows, FlatHint& hint, int dpi, std::vector<PlacedControl>& placed) {
     for (const LayoutRow& row : rows) {
-        const ChildArgs args = {.parent = row.parent->Hwnd(), .id = row.id, .place = row.place, .text = row.text};
+        const ChildArgs args = {
+            .parent = row.parent->Hwnd(), .id = row.id, .place = Scaled(row.place, dpi), .text = row.text};
         if (!std::visit([&](auto* control) { return Make(*control, args, row, hint); }, row.control))
             return false;
+        placed.push_back({std::visit([](auto* control) -> WindowBase* { return control; }, row.control), row.place});
     }
     return true;
 }

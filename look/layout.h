@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "look/flat_button.h"
 #include "look/flat_check_box.h"
@@ -33,8 +34,14 @@ struct LayoutRow {
     GlyphPlace glyphPlace = GlyphPlace::Above;
 };
 
-// Makes the controls of `rows` in order, their hints shown by `hint`. False as soon as one could not be
-// made, with GetLastError telling why.
-bool CreateLayout(std::span<const LayoutRow> rows, FlatHint& hint);
+// A control as the table placed it: its place as designed at 96 DPI, kept to place it again at another.
+struct PlacedControl {
+    WindowBase* control;
+    Place place;
+};
+
+// Makes the controls of `rows` in order, their places scaled to `dpi`, their hints shown by `hint`,
+// and adds each to `placed`. False as soon as one could not be made, with GetLastError telling why.
+bool CreateLayout(std::span<const LayoutRow> rows, FlatHint& hint, int dpi, std::vector<PlacedControl>& placed);
 
 }  // namespace tarvik

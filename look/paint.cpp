@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "look/colours.h"
+#include "look/window_dpi.h"
 
 namespace tarvik {
 
@@ -12,21 +13,19 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     SetBkColor(dc, old);
 }
 
-void DrawEdges(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
-    FillSolid(dc, RECT{r.left, r.top, r.right, r.top + 1}, topLeft);
-    FillSolid(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, topLeft);
-    FillSolid(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
-    FillSolid(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+void DrawEdges(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight, int line) {
+    FillSolid(dc, RECT{r.left, r.top, r.right, r.top + line}, topLeft);
+    FillSolid(dc, RECT{r.left, r.top, r.left + line, r.bottom}, topLeft);
+    FillSolid(dc, RECT{r.left, r.bottom - line, r.right, r.bottom}, bottomRight);
+    FillSolid(dc, RECT{r.right - line, r.top, r.right, r.bottom}, bottomRight);
 }
 
-void DrawFrame(HDC dc, const RECT& rect, COLORREF colour) {
-    DrawEdges(dc, rect, colour, colour);
+void DrawFrame(HDC dc, const RECT& rect, COLORREF colour, int line) {
+    DrawEdges(dc, rect, colour, colour, line);
 }
 
-void DrawOutline(HDC dc, int width, int height) {
-    ScopedSelect pen(dc, GetStockObject(BLACK_PEN));
-    ScopedSelect brush(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, 0, 0, width, height);
+void DrawOutline(HDC dc, int width, int height, int line) {
+    DrawFrame(dc, RECT{0, 0, width, height}, colours::kBlack, line);
 }
 
 void DrawOutlineOverChild(HWND child, HDC dc) {
@@ -37,17 +36,18 @@ void DrawOutlineOverChild(HWND child, HDC dc) {
     MapWindowPoints(child, top, reinterpret_cast<POINT*>(&rect), 2);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    if (rect.left <= 0)
-        FillSolid(dc, RECT{-rect.left, 0, -rect.left + 1, height}, colours::kBlack);
-    if (rect.top <= 0)
-        FillSolid(dc, RECT{0, -rect.top, width, -rect.top + 1}, colours::kBlack);
-    if (rect.right >= window.right) {
-        const int x = window.right - 1 - rect.left;
-        FillSolid(dc, RECT{x, 0, x + 1, height}, colours::kBlack);
+    const int line = Scaled(1, WindowDpi(top));
+    if (rect.left < line)
+        FillSolid(dc, RECT{-rect.left, 0, line - rect.left, height}, colours::kBlack);
+    if (rect.top < line)
+        FillSolid(dc, RECT{0, -rect.top, width, line - rect.top}, colours::kBlack);
+    if (rect.right > window.right - line) {
+        const int x = window.right - line - rect.left;
+        FillSolid(dc, RECT{x, 0, x + line, height}, colours::kBlack);
     }
-    if (rect.bottom >= window.bottom) {
-        const int y = window.bottom - 1 - rect.top;
-        FillSolid(dc, RECT{0, y, width, y + 1}, colours::kBlack);
+    if (rect.bottom > window.bottom - line) {
+        const int y = window.bottom - line - rect.top;
+        FillSolid(dc, RECT{0, y, width, y + line}, colours::kBlack);
     }
 }
 

@@ -6,11 +6,12 @@
 namespace tarvik {
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
-// A one-pixel frame: `topLeft` on the top and left edges, `bottomRight` on the bottom and right.
-void DrawEdges(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
-void DrawFrame(HDC dc, const RECT& rect, COLORREF colour);
-// The one-pixel black outline of a borderless window, on its outermost rows and columns.
-void DrawOutline(HDC dc, int width, int height);
+// A frame `line` pixels wide (one at 96 DPI, scaled with the rest): `topLeft` on the top and left
+// edges, `bottomRight` on the bottom and right.
+void DrawEdges(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight, int line = 1);
+void DrawFrame(HDC dc, const RECT& rect, COLORREF colour, int line = 1);
+// The black outline of a borderless window, `line` pixels wide, on its outermost rows and columns.
+void DrawOutline(HDC dc, int width, int height, int line = 1);
 
 // Redraws the part of the window outline that a child control covers where it touches the window's
 // edge, so the outline stays whole around edge-to-edge controls such as the status line.

@@ -6,6 +6,7 @@
 #include "look/fonts.h"
 #include "look/paint.h"
 #include "look/path_ellipsis.h"
+#include "look/window_dpi.h"
 
 namespace tarvik {
 
@@ -32,19 +33,20 @@ const char* LineClass() {
     return name;
 }
 
-// The part of the line's client area that the form's one-pixel outline does not cover. A new text is
-// drawn inside it only, so the outline drawn by WM_PAINT stays as it is.
+// The part of the line's client area that the form's outline does not cover. A new text is drawn
+// inside it only, so the outline drawn by WM_PAINT stays as it is.
 RECT InsideOutline(HWND line) {
     RECT form, client, placed;
     GetClientRect(GetAncestor(line, GA_ROOT), &form);
     GetClientRect(line, &client);
     placed = client;
     MapWindowPoints(line, GetAncestor(line, GA_ROOT), reinterpret_cast<POINT*>(&placed), 2);
+    const int outline = Scaled(1, WindowDpi(line));
     RECT inside = client;
-    inside.left = std::max<LONG>(client.left, 1 - placed.left);
-    inside.top = std::max<LONG>(client.top, 1 - placed.top);
-    inside.right = std::min<LONG>(client.right, form.right - 1 - placed.left);
-    inside.bottom = std::min<LONG>(client.bottom, form.bottom - 1 - placed.top);
+    inside.left = std::max<LONG>(client.left, outline - placed.left);
+    inside.top = std::max<LONG>(client.top, outline - placed.top);
+    inside.right = std::min<LONG>(client.right, form.right - outline - placed.left);
+    inside.bottom = std::min<LONG>(client.bottom, form.bottom - outline - placed.top);
     return inside;
 }
 
@@ -54,7 +56,7 @@ bool StatusLine::Create(const ChildArgs& args) {
     text_ = args.text;
     if (!CreateControl(args, {.className = LineClass(),
                               .style = WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
-                              .font = fonts::Window()}))
+                              .font = &fonts::kWindow}))
         return false;
     inside_ = InsideOutline(hwnd_);
     return true;
@@ -78,6 +80,13 @@ void StatusLine::SetText(const std::string& text) {
     DrawText(dc.Get());
 }
 
+void StatusLine::DpiChanged() {
+    Control::DpiChanged();
+    ellipsisWidth_ = -1;
+    inside_ = InsideOutline(hwnd_);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
 void StatusLine::Paint(HDC dc) {
     inside_ = InsideOutline(hwnd_);
     DrawText(dc);
@@ -86,8 +95,9 @@ void StatusLine::Paint(HDC dc) {
 
 void StatusLine::DrawText(HDC dc) {
     // The font stays in the line's own DC from one text to the next; a common DC forgets it on release.
-    if (GetCurrentObject(dc, OBJ_FONT) != fonts::Window())
-        SelectObject(dc, fonts::Window());
+    const HFONT font = fonts::Window(Dpi());
+    if (GetCurrentObject(dc, OBJ_FONT) != font)
+        SelectObject(dc, font);
     if (ellipsisWidth_ < 0) {
         SIZE ellipsis = {0, 0};
         GetTextExtentPoint32A(dc, kPathEllipsis, static_cast<int>(std::strlen(kPathEllipsis)), &ellipsis);

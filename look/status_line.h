@@ -41,6 +41,7 @@ class StatusLine : public Control {
     bool Focused() const { return focused_; }
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void DpiChanged() override;
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -62,7 +63,7 @@ class StatusLine : public Control {
     RECT inside_ = {};  // the client area less the form's outline where the line lies on the form's edge
     std::string fitted_;
     std::vector<int> extents_;
-    int ellipsisWidth_ = -1;  // measured once: the font never changes
+    int ellipsisWidth_ = -1;  // measured once for each DPI the line is drawn at
 
     std::string details_;
     HoverTracker hover_;

@@ -3,6 +3,7 @@
 #include "look/control.h"
 #include "look/error_box.h"
 #include "look/paint.h"
+#include "look/window_dpi.h"
 
 namespace tarvik {
 
@@ -22,9 +23,28 @@ void WindowBase::SetFont(HFONT font) {
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
+int WindowBase::Dpi() const {
+    return WindowDpi(hwnd_);
+}
+
+int WindowBase::Scale(int value) const {
+    return Scaled(value, Dpi());
+}
+
+void WindowBase::SetFontSpec(const FontSpec* spec) {
+    if (!spec)
+        return;
+    fontSpec_ = spec;
+    SetFont(fonts::Get(*spec, Dpi()));
+}
+
+void WindowBase::DpiChanged() {
+    if (fontSpec_)
+        SetFont(fonts::Get(*fontSpec_, Dpi()));
+}
+
 void WindowBase::ApplyCreateArgs(const CreateArgs& args) {
-    if (args.font)
-        SetFont(args.font);
+    SetFontSpec(args.font);
 }
 
 LRESULT WindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

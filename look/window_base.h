@@ -8,10 +8,12 @@
 
 #include <string>
 
+#include "look/fonts.h"
+
 namespace tarvik {
 
 // Where a window lies and how large it is, in pixels: a child in its parent's client area, a popup on
-// the screen.
+// the screen. The windows' designed places are at 96 DPI; a form scales them to its own.
 struct Place {
     int x = 0;
     int y = 0;
@@ -30,7 +32,9 @@ struct CreateArgs {
     Place place = {};
     HWND parent = nullptr;  // the parent of a child, the owner of a popup
     int id = 0;             // a child's control id
-    HFONT font = nullptr;   // given to the window once it is made; null keeps its class's own
+    // Given to the window at its form's DPI once it is made, and again at each new DPI; null keeps its
+    // class's own.
+    const FontSpec* font = nullptr;
     UINT classStyle = 0;    // for a window class of our own, registered with the first window made
 };
 
@@ -57,6 +61,14 @@ class WindowBase {
     // WM_SETFONT, without a redraw of its own.
     void SetFont(HFONT font);
 
+    // The DPI the window is laid out and drawn at: its form's.
+    int Dpi() const;
+    // `value` pixels as designed at 96 DPI, at the window's DPI.
+    int Scale(int value) const;
+    // The window's form has moved to another DPI and placed the window for it: what the window draws
+    // with (its font, its pictures, its margins) follows. By default its font is given again.
+    virtual void DpiChanged();
+
   protected:
     // Messages to the window itself; call Default for what its class does.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -70,13 +82,16 @@ class WindowBase {
     // The body of each window procedure of ours. False when a handler has thrown (the error box has
     // been shown); the procedure then lets the class answer, without touching the object again.
     bool AnswerGuarded(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    // Sets the font named in `args`, once the window is made.
+    // Sets the font named in `args`, once the window is made, and keeps it for DpiChanged.
     void ApplyCreateArgs(const CreateArgs& args);
+    // The window's font from now on, at its DPI; null leaves the one it has.
+    void SetFontSpec(const FontSpec* spec);
     // The text a WM_SETTEXT carries in `lParam`, in our code page. A subclass sees the message in the
     // window's own character set, so a Unicode window's text is converted here.
     std::string TextOfSetText(LPARAM lParam) const;
 
     HWND hwnd_ = nullptr;
+    const FontSpec* fontSpec_ = nullptr;
 
   private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);

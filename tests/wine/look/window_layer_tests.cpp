@@ -37,6 +37,7 @@
 #include "look/form_keyboard.h"
 #include "look/status_line.h"
 #include "look/window.h"
+#include "look/window_dpi.h"
 #include "tests/wine/programs/line_output.h"
 
 namespace {
@@ -1035,7 +1036,7 @@ void StartWindowSystem(const LARGE_INTEGER& frequency) {
     LARGE_INTEGER ended = {};
     QueryPerformanceCounter(&started);
     const HDC screen = GetDC(nullptr);
-    const HGDIOBJ before = SelectObject(screen, tarvik::fonts::Window());
+    const HGDIOBJ before = SelectObject(screen, tarvik::fonts::Window(tarvik::SystemDpi()));
     SIZE size = {};
     GetTextExtentPoint32A(screen, "Aa", 2, &size);
     SelectObject(screen, before);

@@ -1,0 +1,19 @@
+#pragma once
+// The windows are designed at 96 DPI (a display scale of 100 %); at another scale every size and
+// place is the designed one times DPI / 96, rounded here, one way for all.
+
+namespace tarvik {
+
+inline constexpr int kDesignDpi = 96;
+
+// `value` pixels at 96 DPI, at `dpi`: to the nearest pixel, halves away from zero, as MulDiv rounds.
+// A line of one pixel is one pixel up to 143 DPI and two from 144 (150 %) on.
+int Scaled(int value, int dpi);
+
+// The pictures come drawn at 100, 125, 150 and 200 %: the set for `dpi` is the largest not larger than
+// its scale, so a picture never outgrows the room laid out for it and is never stretched.
+int PictureScale(int dpi);
+// What a picture's resource name carries for that set: "" at 100 %, else "_125", "_150" or "_200".
+const char* PictureSuffix(int dpi);
+
+}  // namespace tarvik

@@ -1,0 +1,55 @@
+#include "look/window_dpi.h"
+
+#include <unordered_map>
+
+#include "winapi/late_bound.h"
+
+namespace tarvik {
+
+namespace {
+
+std::unordered_map<HWND, int>& FormDpis() {
+    static std::unordered_map<HWND, int> dpis;
+    return dpis;
+}
+
+}  // namespace
+
+int SystemDpi() {
+    // Since Windows 10 1607; before it the screen's LOGPIXELSY says the same.
+    static LateBound<UINT WINAPI()> getDpiForSystem(L"user32.dll", "GetDpiForSystem");
+    if (auto* get = getDpiForSystem.Get())
+        return static_cast<int>(get());
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kDesignDpi;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : kDesignDpi;
+}
+
+int SystemWindowDpi(HWND window) {
+    static LateBound<UINT WINAPI(HWND)> getDpiForWindow(L"user32.dll", "GetDpiForWindow");
+    if (auto* get = getDpiForWindow.Get())
+        if (const UINT dpi = get(window))
+            return static_cast<int>(dpi);
+    return SystemDpi();
+}
+
+int WindowDpi(HWND window) {
+    const auto found = FormDpis().find(GetAncestor(window, GA_ROOT));
+    return found != FormDpis().end() ? found->second : SystemWindowDpi(window);
+}
+
+void SetFormDpi(HWND form, int dpi) {
+    FormDpis()[form] = dpi;
+}
+
+void ForgetFormDpi(HWND form) {
+    FormDpis().erase(form);
+}
+
+Place Scaled(const Place& place, int dpi) {
+    return {Scaled(place.x, dpi), Scaled(place.y, dpi), Scaled(place.width, dpi), Scaled(place.height, dpi)};
+}
+
+}  // namespace tarvik
