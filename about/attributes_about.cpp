@@ -186,9 +186,13 @@ void TfrmAttributesAbout::FitLabels() {
     // TrueType face that stands in for it at other scales is a few per cent wider in places, which
     // would break more lines than the label has room for: there it takes the panel's whole width, its
     // margins kept on both sides.
-    if (Dpi() != kDesignDpi)
-        SetWindowPos(p.Label8.Hwnd(), nullptr, 0, 0, Scale(kDescriptionPanelWidth - 2 * kDescriptionMargin),
-                     Scale(kDescriptionPlace.height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (Dpi() != kDesignDpi) {
+        Place wide = kDescriptionPlace;
+        wide.width = kDescriptionPanelWidth - 2 * kDescriptionMargin;
+        const Place place = Scaled(wide, Dpi());
+        SetWindowPos(p.Label8.Hwnd(), nullptr, 0, 0, place.width, place.height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void TfrmAttributesAbout::FormDpiChanged() {

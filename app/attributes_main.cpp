@@ -12,6 +12,7 @@
 #include "look/fonts.h"
 #include "look/layout.h"
 #include "look/message_box.h"
+#include "look/window_dpi.h"
 #include "resources/resource_ids.h"
 #include "winapi/program_path.h"
 
@@ -238,8 +239,12 @@ void TfrmAttributesMain::UpdateUndoButton() {
 
 void TfrmAttributesMain::PlaceStatusLine() {
     const bool undoShown = (GetWindowLongPtrA(BtnUndo.Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
-    SetWindowPos(StatusBar1.Hwnd(), nullptr, 0, 0, Scale(undoShown ? kUndoPlace.x : kStatusPlace.width),
-                 Scale(kStatusPlace.height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Place line = kStatusPlace;
+    if (undoShown)
+        line.width = kUndoPlace.x - kStatusPlace.x;
+    const Place place = Scaled(line, Dpi());
+    SetWindowPos(StatusBar1.Hwnd(), nullptr, 0, 0, place.width, place.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TfrmAttributesMain::FormDpiChanged() {

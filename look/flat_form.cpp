@@ -27,7 +27,7 @@ bool FlatForm::PreTranslateMessage(MSG&) {
 bool FlatForm::CreateForm(const CreateArgs& args, int titlebarId) {
     if (!CreateWindowOf(args))
         return false;
-    design_ = args.place;
+    design_ = {0, 0, args.place.width, args.place.height};
     SetFormDpi(hwnd_, args.parent ? WindowDpi(args.parent) : SystemWindowDpi(hwnd_));
     const Place place = Scaled(design_, Dpi());
     if (place.width != design_.width || place.height != design_.height)

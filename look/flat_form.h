@@ -68,7 +68,7 @@ class FlatForm : public Window {
     Place TitlebarPlace() const;
 
     FlatTitlebar titlebar_;
-    Place design_;                       // the window's place and size as designed
+    Place design_;                       // the window's size as designed, at {0, 0}
     std::vector<PlacedControl> placed_;  // the controls of its layout tables
     static FlatForm* active_;
 };

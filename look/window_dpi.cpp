@@ -49,7 +49,9 @@ void ForgetFormDpi(HWND form) {
 }
 
 Place Scaled(const Place& place, int dpi) {
-    return {Scaled(place.x, dpi), Scaled(place.y, dpi), Scaled(place.width, dpi), Scaled(place.height, dpi)};
+    const int left = Scaled(place.x, dpi);
+    const int top = Scaled(place.y, dpi);
+    return {left, top, Scaled(place.x + place.width, dpi) - left, Scaled(place.y + place.height, dpi) - top};
 }
 
 }  // namespace tarvik

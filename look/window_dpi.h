@@ -23,7 +23,9 @@ int WindowDpi(HWND window);
 void SetFormDpi(HWND form, int dpi);
 void ForgetFormDpi(HWND form);
 
-// A place designed at 96 DPI, at `dpi`: each of its four numbers scaled on its own.
+// A place designed at 96 DPI, at `dpi`: its edges are scaled, and its size is what lies between them,
+// so controls that meet at 96 DPI meet at every scale, and one that reaches the window's edge still
+// does. Width and height are within a pixel of the designed ones scaled.
 Place Scaled(const Place& place, int dpi);
 
 }  // namespace tarvik
