@@ -33,8 +33,12 @@
 #include "look/flat_check_box.h"
 #include "look/flat_edit.h"
 #include "look/flat_form.h"
+#include "look/flat_hint.h"
+#include "look/flat_label.h"
+#include "look/flat_panel.h"
 #include "look/fonts.h"
 #include "look/form_keyboard.h"
+#include "look/layout.h"
 #include "look/status_line.h"
 #include "look/window.h"
 #include "look/window_dpi.h"
@@ -50,7 +54,16 @@ using tarvik::FlatCheckBox;
 using tarvik::FlatEdit;
 using tarvik::FlatForm;
 using tarvik::Place;
+using tarvik::FlatHint;
+using tarvik::FlatLabel;
+using tarvik::FlatPanel;
+using tarvik::LayoutRow;
+using tarvik::Scaled;
 using tarvik::StatusLine;
+using tarvik::SystemDpi;
+using tarvik::WindowBase;
+using tarvik::WindowDpi;
+namespace fonts = tarvik::fonts;
 
 // ---- checks ---------------------------------------------------------------------------------------
 
@@ -993,6 +1006,107 @@ void AControlNotMadeLeavesNoWindow() {
     }
 }
 
+// ---- a new DPI ------------------------------------------------------------------------------------
+
+// A form laid out from a table: a panel holding a label, a path field, a box, a button and a status
+// line along the bottom edge. It counts its FormDpiChanged calls.
+class ScaledForm : public FlatForm {
+  public:
+    static constexpr Place kSize = {0, 0, 254, 120};
+    bool Create() {
+        return CreateForm({.className = kFormClass, .style = WS_POPUP, .text = "Scaled", .place = kSize}, 100);
+    }
+    int dpiChanges = 0;
+    FlatPanel panel;
+    FlatLabel label;
+    FlatEdit path;
+    FlatCheckBox box;
+    FlatButton button;
+    StatusLine line;
+    FlatHint hint;
+    // clang-format off
+    const std::vector<std::pair<WindowBase*, Place>> designed = {
+        {&panel, {4, 21, 244, 44}}, {&label, {8, 3, 79, 13}}, {&path, {8, 17, 199, 19}},
+        {&box, {8, 70, 81, 17}}, {&button, {100, 70, 51, 21}}, {&line, {0, 107, 254, 13}},
+    };
+    // clang-format on
+
+  protected:
+    bool CreateControls() override {
+        const LayoutRow rows[] = {
+            {&panel, this, 1, designed[0].second},
+            {&label, &panel, 2, designed[1].second, "File or Folder:"},
+            {&path, &panel, 3, designed[2].second},
+            {&box, this, 4, designed[3].second, "Archive"},
+            {&button, this, 5, designed[4].second, "&Run"},
+            {&line, this, 6, designed[5].second, "  Ready."},
+        };
+        return CreateLayout(rows, hint);
+    }
+    void FormDpiChanged() override { ++dpiChanges; }
+};
+
+Place PlaceInParent(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+std::string Describe(const Place& place) {
+    return "{" + std::to_string(place.x) + ", " + std::to_string(place.y) + ", " + std::to_string(place.width) +
+           ", " + std::to_string(place.height) + "}";
+}
+
+void ExpectPlace(const Place& observed, const Place& expected, const std::string& what) {
+    Expect(observed.x == expected.x && observed.y == expected.y && observed.width == expected.width &&
+               observed.height == expected.height,
+           what + ": expected " + Describe(expected) + ", observed " + Describe(observed));
+}
+
+void ANewDpiLaysTheFormOutAgain() {
+    const int system = SystemDpi();
+    ScaledForm form;
+    Expect(form.Create(), "the form is made");
+    ExpectEqual(WindowDpi(form.line.Hwnd()), system, "a control's DPI at first: the system's");
+    ExpectEqual(WindowDpi(form.label.Hwnd()), system, "the DPI of a control in a panel");
+
+    for (const int dpi : {144, 192, 120, system}) {
+        const std::string at = " at " + std::to_string(dpi) + " DPI";
+        SIZE asked = {};
+        const LRESULT answered = SendMessageA(form.Hwnd(), 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi,
+                                              reinterpret_cast<LPARAM>(&asked));
+        const Place size = Scaled(ScaledForm::kSize, dpi);
+        Expect(answered != 0, "WM_GETDPISCALEDSIZE answered" + at);
+        ExpectEqual(asked.cx, size.width, "the width it asks for" + at);
+        ExpectEqual(asked.cy, size.height, "the height it asks for" + at);
+
+        // A suggested rectangle a little off the designed size: the form takes it as it is.
+        const RECT suggested = {300 + dpi, 150, 300 + dpi + size.width + 3, 150 + size.height + 1};
+        const int before = form.dpiChanges;
+        SendMessageA(form.Hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        ExpectEqual(form.dpiChanges, before + 1, "FormDpiChanged calls" + at);
+        RECT window;
+        GetWindowRect(form.Hwnd(), &window);
+        ExpectPlace({window.left, window.top, window.right - window.left, window.bottom - window.top},
+                    {suggested.left, suggested.top, suggested.right - suggested.left, suggested.bottom - suggested.top},
+                    "the form's rectangle" + at);
+        ExpectEqual(WindowDpi(form.label.Hwnd()), dpi, "a control's DPI" + at);
+        const HWND titlebar = GetDlgItem(form.Hwnd(), 100);
+        ExpectPlace(PlaceInParent(titlebar), Scaled(Place{0, 0, ScaledForm::kSize.width, 19}, dpi), "the title bar" + at);
+        for (const auto& [control, place] : form.designed)
+            ExpectPlace(PlaceInParent(control->Hwnd()), Scaled(place, dpi),
+                        "control " + std::to_string(control->Id()) + at);
+        const HFONT font = fonts::Get(fonts::kWindow, dpi);
+        for (const WindowBase* control : {static_cast<WindowBase*>(&form.path), static_cast<WindowBase*>(&form.box)})
+            Expect(reinterpret_cast<HFONT>(SendMessageA(control->Hwnd(), WM_GETFONT, 0, 0)) == font,
+                   "control " + std::to_string(control->Id()) + " has the window font made for" + at);
+    }
+    // Back at the DPI it was made at, every control is where the table puts it.
+    for (const auto& [control, place] : form.designed)
+        ExpectPlace(PlaceInParent(control->Hwnd()), Scaled(place, system), "control " + std::to_string(control->Id()) + " again");
+}
+
 // ---- the runner -----------------------------------------------------------------------------------
 
 struct Case {
@@ -1018,6 +1132,7 @@ const Case kCases[] = {
     {"a_nested_loop_asks_the_form_active_then", ANestedLoopAsksTheFormActiveThen},
     {"a_form_gone_is_never_asked", AFormGoneIsNeverAsked},
     {"a_control_not_made_leaves_no_window", AControlNotMadeLeavesNoWindow},
+    {"a_new_dpi_lays_the_form_out_again", ANewDpiLaysTheFormOutAgain},
 };
 
 double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency) {
