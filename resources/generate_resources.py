@@ -466,18 +466,29 @@ def cursor_hotspot(scale):
 # File formats.
 
 
-def bmp24(rows):
-    """A bottom-up 24-bit BMP of top-down RGB rows."""
+def bitmap(rows):
+    """A bottom-up BMP of top-down RGB rows. One of at most 256 colours is written with 8 bits a pixel and a
+    palette of exactly its colours, in about a third of the bytes: Windows hands the program the same colours
+    either way (GetPixel and TransparentBlt read them through the palette). Others take 24 bits a pixel."""
     height, width = len(rows), len(rows[0])
-    stride = (width * 3 + 3) & ~3
+    colours = sorted({pixel for row in rows for pixel in row})
+    if len(colours) <= 256:
+        palette, bits = colours, 8
+        encoded = {colour: bytes((n,)) for n, colour in enumerate(colours)}
+    else:
+        palette, bits = [], 24
+        encoded = {colour: bytes(reversed(colour)) for colour in colours}
+    stride = (width * bits // 8 + 3) & ~3
     data = bytearray()
     for row in reversed(rows):
-        for r, g, b in row:
-            data += bytes((b, g, r))
-        data += bytes(stride - width * 3)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
-    return header + info + data
+        for pixel in row:
+            data += encoded[pixel]
+        data += bytes(stride - width * bits // 8)
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data), 2835, 2835, len(palette), 0)
+    offset = 14 + len(info) + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    return header + info + table + data
 
 
 def icon_image(rows):
@@ -578,9 +589,9 @@ def outputs():
     """File name -> bytes for everything the resource script embeds."""
     files = {}
     for name, draw in PICTURES.items():
-        files[name + ".bmp"] = bmp24(keyed(draw(1).pixels()))
+        files[name + ".bmp"] = bitmap(keyed(draw(1).pixels()))
         for percent in SCALES:
-            files["%s_%d.bmp" % (name, percent)] = bmp24(keyed(draw(percent / 100).pixels()))
+            files["%s_%d.bmp" % (name, percent)] = bitmap(keyed(draw(percent / 100).pixels()))
     # One cursor file holds every size; LoadImage picks the one asked for, LoadCursor the system's (32).
     cursor_scales = [1] + [percent / 100 for percent in SCALES]
     files["TarvikAttributes.ico"] = icon_file([with_alpha(draw_logo(size).pixels()) for size in ICON_SIZES])

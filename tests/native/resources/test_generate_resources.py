@@ -43,8 +43,8 @@ CURSOR_IMAGES = [(32, (13, 8)), (40, (16, 10)), (48, (20, 12)), (64, (26, 16))]
 
 
 def read_bitmap(data):
-    """(bits per pixel, top-down rows of (r, g, b)) of a bottom-up BI_RGB BMP of 8 or 24 bits; checks its headers
-    on the way."""
+    """(bits per pixel, palette, top-down rows of (r, g, b)) of a bottom-up BI_RGB BMP of 8 or 24 bits; checks its
+    headers on the way."""
     magic, file_size, _r1, _r2, offset = struct.unpack_from("<2sIHHI", data, 0)
     assert (magic, file_size) == (b"BM", len(data)), (magic, file_size)
     header_size, width, height, planes, bits, compression = parse_dib_header(data[14:])
@@ -66,7 +66,7 @@ def read_bitmap(data):
             rows.append([palette[i] for i in line[:width]])
         else:
             rows.append([(line[x + 2], line[x + 1], line[x]) for x in range(0, width * 3, 3)])
-    return bits, rows
+    return bits, palette, rows
 
 
 def pixels_digest(rows):
@@ -192,13 +192,20 @@ class GeneratedResources(unittest.TestCase):
         # Nearly all of it in the first quarter: a click, not a beep.
         self.assertGreater(energy(samples[:608]), 0.95 * energy(samples))
 
-    def test_bitmaps_are_bottom_up_24_bit_keyed_on_their_bottom_left_pixel(self):
+    def test_bitmaps_are_bottom_up_keyed_on_their_bottom_left_pixel_and_8_bit_where_they_can_be(self):
         for file, _name, _percent, size in BITMAPS:
             with self.subTest(file):
-                bits, rows = read_bitmap(self.files[file])
-                self.assertEqual((bits, len(rows), len(rows[0])), (24, size, size))
+                bits, palette, rows = read_bitmap(self.files[file])
+                self.assertEqual((len(rows), len(rows[0])), (size, size))
                 self.assertEqual(rows[-1][0], KEY)
                 pixels = [p for row in rows for p in row]
+                # 8 bits with a palette of exactly the picture's colours, each once, wherever that is possible:
+                # every bitmap costs the program's file its bytes.
+                colours = set(pixels)
+                if len(colours) <= 256:
+                    self.assertEqual((bits, len(palette), set(palette)), (8, len(colours), colours))
+                else:
+                    self.assertEqual(bits, 24)
                 drawn = [p for p in pixels if p != KEY]
                 self.assertGreater(len(drawn), 0.15 * len(pixels), "picture is (nearly) all background")
                 # Soft edges must be blended onto the light background, never onto the key: pinkish fringes
@@ -209,7 +216,7 @@ class GeneratedResources(unittest.TestCase):
     def test_pictures_at_100_percent_are_the_ones_the_program_has_always_shown(self):
         for name, _size, digest in PICTURES:
             with self.subTest(name):
-                self.assertEqual(pixels_digest(read_bitmap(self.files[name + ".bmp"])[1]), digest)
+                self.assertEqual(pixels_digest(read_bitmap(self.files[name + ".bmp"])[2]), digest)
 
     def test_scaled_pictures_are_the_same_shapes_in_the_same_places(self):
         # Each pixel of the 100 % picture is compared with the scaled picture's pixel at the same point of the
@@ -219,8 +226,8 @@ class GeneratedResources(unittest.TestCase):
             if percent == 100:
                 continue
             with self.subTest(file):
-                base = read_bitmap(self.files[name + ".bmp"])[1]
-                scaled = read_bitmap(self.files[file])[1]
+                base = read_bitmap(self.files[name + ".bmp"])[2]
+                scaled = read_bitmap(self.files[file])[2]
                 same_kind, differences = 0, []
                 for y, row in enumerate(base):
                     for x, a in enumerate(row):
