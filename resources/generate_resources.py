@@ -28,6 +28,11 @@ MATTE = (227, 224, 212)
 # Below this coverage a pixel becomes key colour rather than a faint halo.
 KEY_THRESHOLD = 0.3
 
+# The display scales beyond 100 % that Windows offers and the program lays its windows out at, in percent. Every
+# picture is drawn at each of them from the same shapes, so it stays as sharp as at 100 %; the file and the
+# resource carry the percentage as a suffix (glyph_about_125.bmp, GLYPH_ABOUT_125).
+SCALES = (125, 150, 200)
+
 
 # ---------------------------------------------------------------------------------------------------------------
 # Shapes. Coordinates are in pixels with y growing downwards; (0, 0) is the top-left corner of the top-left pixel.
@@ -192,22 +197,27 @@ def vertical_gradient(top_colour, bottom_colour, y0, y1):
 
 
 class Canvas:
-    def __init__(self, width, height, ss=SS):
-        self.width, self.height, self.ss = width, height, ss
-        self.sub_width, self.sub_height = width * ss, height * ss
+    """A picture of width x height units; at a scale above 1 each unit takes that many pixels, and the shapes,
+    still given in units, are sampled at the finer grid rather than the picture being stretched."""
+
+    def __init__(self, width, height, ss=SS, scale=1):
+        self.width, self.height, self.ss = round(width * scale), round(height * scale), ss
+        # Samples per unit. At scale 1 this stays the integer ss, so the 100 % pictures keep their exact bytes.
+        self.unit = ss * scale
+        self.sub_width, self.sub_height = self.width * ss, self.height * ss
         self.samples = [None] * (self.sub_width * self.sub_height)
 
     def fill(self, shape, paint, opacity=1.0):
         """Paints the shape; with opacity below 1 it only tints what is already drawn (highlights, shadows)."""
         x0, y0, x1, y1 = shape.bbox()
-        ss = self.ss
-        i0, i1 = max(0, math.floor(x0 * ss)), min(self.sub_width, math.ceil(x1 * ss))
-        j0, j1 = max(0, math.floor(y0 * ss)), min(self.sub_height, math.ceil(y1 * ss))
+        unit = self.unit
+        i0, i1 = max(0, math.floor(x0 * unit)), min(self.sub_width, math.ceil(x1 * unit))
+        j0, j1 = max(0, math.floor(y0 * unit)), min(self.sub_height, math.ceil(y1 * unit))
         for j in range(j0, j1):
-            y = (j + 0.5) / ss
+            y = (j + 0.5) / unit
             row = j * self.sub_width
             for i in range(i0, i1):
-                x = (i + 0.5) / ss
+                x = (i + 0.5) / unit
                 if not shape.contains(x, y):
                     continue
                 colour = paint(x, y) if callable(paint) else paint
@@ -218,13 +228,14 @@ class Canvas:
                     colour = mix(old, colour, opacity)
                 self.samples[row + i] = colour
 
-    def pixel_art(self, x, y, rows, colour, scale=1):
-        """Draws '#' cells of a small bitmap with its top-left corner at (x, y)."""
+    def pixel_art(self, x, y, rows, colours, cell=1):
+        """Draws the cells of a small bitmap, each cell units square, with its top-left corner at (x, y).
+        colours maps a cell's character to its colour; characters it lacks are left undrawn."""
         for dy, line in enumerate(rows):
-            for dx, cell in enumerate(line):
-                if cell == "#":
-                    self.fill(Rect(x + dx * scale, y + dy * scale, x + (dx + 1) * scale, y + (dy + 1) * scale),
-                              colour)
+            for dx, char in enumerate(line):
+                if char in colours:
+                    self.fill(Rect(x + dx * cell, y + dy * cell, x + (dx + 1) * cell, y + (dy + 1) * cell),
+                              colours[char])
 
     def pixels(self):
         """Top-down rows of (r, g, b, coverage) with colour components as floats and coverage in 0..1."""
@@ -279,8 +290,8 @@ def with_alpha(pixels):
 WHITE = (255, 255, 255)
 
 
-def draw_about():
-    c = Canvas(32, 32)
+def draw_about(scale=1):
+    c = Canvas(32, 32, scale=scale)
     c.fill(Circle(16, 16, 14.6), (22, 58, 138))
     c.fill(Circle(16, 16, 13.2), vertical_gradient((120, 180, 245), (28, 92, 196), 3, 29))
     c.fill(Ellipse(16, 10.5, 9, 6), WHITE, opacity=0.22)
@@ -292,8 +303,8 @@ def draw_about():
     return c
 
 
-def draw_run():
-    c = Canvas(32, 32)
+def draw_run(scale=1):
+    c = Canvas(32, 32, scale=scale)
     triangle = [(8, 5), (8, 27), (26.5, 16)]
     c.fill(rounded_polygon(triangle, 1.9), (20, 100, 32))
     inner = shrink_convex(triangle, 1.1)
@@ -302,8 +313,8 @@ def draw_run():
     return c
 
 
-def draw_run2():
-    c = Canvas(32, 32)
+def draw_run2(scale=1):
+    c = Canvas(32, 32, scale=scale)
     c.fill(Circle(16, 16, 14.6), (20, 100, 32))
     c.fill(Circle(16, 16, 13.2), vertical_gradient((140, 225, 100), (30, 140, 40), 3, 29))
     c.fill(Ellipse(16, 10.5, 9, 6), WHITE, opacity=0.2)
@@ -311,8 +322,8 @@ def draw_run2():
     return c
 
 
-def draw_close():
-    c = Canvas(32, 32)
+def draw_close(scale=1):
+    c = Canvas(32, 32, scale=scale)
     a = ((9, 9), (23, 23))
     b = ((23, 9), (9, 23))
     c.fill(Union(Capsule(*a, 4.7), Capsule(*b, 4.7)), (130, 18, 18))
@@ -320,8 +331,8 @@ def draw_close():
     return c
 
 
-def draw_browse():
-    c = Canvas(16, 16)
+def draw_browse(scale=1):
+    c = Canvas(16, 16, scale=scale)
     brown = (140, 100, 20)
     c.fill(Rect(1, 2, 7, 5, 0.8), brown)
     c.fill(Rect(1, 3, 15, 14, 0.8), brown)
@@ -332,8 +343,8 @@ def draw_browse():
     return c
 
 
-def draw_just():
-    c = Canvas(16, 16)
+def draw_just(scale=1):
+    c = Canvas(16, 16, scale=scale)
     tick = [(3, 8.5), (6.5, 12), (13, 4.5)]
     c.fill(polyline(tick, 2.3), (20, 100, 32))
     c.fill(polyline(tick, 1.2), (70, 190, 60))
@@ -383,11 +394,12 @@ ICON_SIZES = (16, 20, 24, 32, 48, 64, 256)
 PNG_ICON_SIZES = (64, 256)
 
 
-def draw_logo(size):
-    """A yellow folder carrying the four attribute letters, drawn for the sizes of LOGO_LAYOUTS."""
+def draw_logo(size, scale=1):
+    """A yellow folder carrying the four attribute letters, drawn for the sizes of LOGO_LAYOUTS, optionally
+    scaled up from one of them."""
     layout = LOGO_LAYOUTS[size]
     outline, radius = layout["outline"], layout["radius"]
-    c = Canvas(size, size, SS if size <= 64 else LARGE_SS)
+    c = Canvas(size, size, SS if size <= 64 else LARGE_SS, scale)
     brown = (130, 92, 18)
     tab = Rect(*layout["tab"], radius)
     back = Rect(*layout["back"], radius)
@@ -397,19 +409,19 @@ def draw_logo(size):
     c.fill(front, brown)
     c.fill(front.inset(outline), vertical_gradient((255, 230, 128), (240, 184, 58), front.y0, front.y1))
     tile_x, tile_y, tile_w, tile_h, gap = layout["tiles"]
-    font, scale = layout["font"], layout.get("letter_scale", 1)
+    font, cell = layout["font"], layout.get("letter_scale", 1)
     for n, letter in enumerate("ARHS"):
         x = tile_x + n * (tile_w + gap)
         corner = layout.get("tile_radius", 1.0) if font else 0.0
         c.fill(Rect(x, tile_y, x + tile_w, tile_y + tile_h, corner), TILE_COLOURS[letter])
         if font:
             glyph = font[letter]
-            c.pixel_art(x + (tile_w - len(glyph[0]) * scale) // 2, tile_y + (tile_h - len(glyph) * scale) // 2, glyph,
-                        WHITE, scale)
+            c.pixel_art(x + (tile_w - len(glyph[0]) * cell) // 2, tile_y + (tile_h - len(glyph) * cell) // 2, glyph,
+                        {"#": WHITE}, cell)
     return c
 
 
-# A pointing hand; its index fingertip (the hot spot) is the top pixel of column 13, row 8.
+# A pointing hand of 32x32 pixels; its index fingertip (the hot spot) is the top pixel of column 13, row 8.
 CURSOR_HOTSPOT = (13, 8)
 CURSOR_ROWS = {
     8: "............BBB",
@@ -436,32 +448,47 @@ CURSOR_ROWS = {
 }
 
 
-def cursor_pixels():
-    """32x32 top-down RGBA rows of the hand cursor."""
-    colours = {"B": (0, 0, 0, 255), "W": (255, 255, 255, 255), ".": (0, 0, 0, 0)}
-    rows = []
-    for y in range(32):
-        line = CURSOR_ROWS.get(y, "").ljust(32, ".")
-        rows.append([colours[ch] for ch in line])
-    return rows
+def draw_cursor(scale=1):
+    """The hand, each of its pixels a square of scale x scale pixels: crisp at whole scales, and at the others
+    the squares' edges become partial coverage, which goes into the alpha channel."""
+    c = Canvas(32, 32, scale=scale)
+    c.pixel_art(0, 0, [CURSOR_ROWS.get(y, "") for y in range(32)], {"B": (0, 0, 0), "W": (255, 255, 255)})
+    return c
+
+
+def cursor_hotspot(scale):
+    """The hot spot at a scale: the pixel where the 100 % hot spot's pixel begins, which stays on the top of
+    the fingertip."""
+    return tuple(math.floor(v * scale + 0.5) for v in CURSOR_HOTSPOT)
 
 
 # ---------------------------------------------------------------------------------------------------------------
 # File formats.
 
 
-def bmp24(rows):
-    """A bottom-up 24-bit BMP of top-down RGB rows."""
+def bitmap(rows):
+    """A bottom-up BMP of top-down RGB rows. One of at most 256 colours is written with 8 bits a pixel and a
+    palette of exactly its colours, in about a third of the bytes: Windows hands the program the same colours
+    either way (GetPixel and TransparentBlt read them through the palette). Others take 24 bits a pixel."""
     height, width = len(rows), len(rows[0])
-    stride = (width * 3 + 3) & ~3
+    colours = sorted({pixel for row in rows for pixel in row})
+    if len(colours) <= 256:
+        palette, bits = colours, 8
+        encoded = {colour: bytes((n,)) for n, colour in enumerate(colours)}
+    else:
+        palette, bits = [], 24
+        encoded = {colour: bytes(reversed(colour)) for colour in colours}
+    stride = (width * bits // 8 + 3) & ~3
     data = bytearray()
     for row in reversed(rows):
-        for r, g, b in row:
-            data += bytes((b, g, r))
-        data += bytes(stride - width * 3)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
-    return header + info + data
+        for pixel in row:
+            data += encoded[pixel]
+        data += bytes(stride - width * bits // 8)
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data), 2835, 2835, len(palette), 0)
+    offset = 14 + len(info) + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    return header + info + table + data
 
 
 def icon_image(rows):
@@ -495,10 +522,10 @@ def png_image(rows):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def icon_file(images, kind=1, hotspots=None):
+def icon_file(images, kind=1, hotspots=None, png_sizes=PNG_ICON_SIZES):
     """ICO (kind 1) or CUR (kind 2) holding the given RGBA pictures; cursors keep their hot spot in the entry.
-    A picture of one of PNG_ICON_SIZES is stored as PNG, the others as DIBs."""
-    blobs = [png_image(rows) if len(rows) in PNG_ICON_SIZES else icon_image(rows) for rows in images]
+    A picture of one of png_sizes is stored as PNG, the others as DIBs."""
+    blobs = [png_image(rows) if len(rows) in png_sizes else icon_image(rows) for rows in images]
     out = struct.pack("<HHH", 0, kind, len(blobs))
     offset = 6 + 16 * len(blobs)
     for n, (rows, blob) in enumerate(zip(images, blobs)):
@@ -544,20 +571,34 @@ def wav_file(samples):
 # ---------------------------------------------------------------------------------------------------------------
 
 
+# The keyed pictures: file name without extension -> its drawing at a scale.
+PICTURES = {
+    "glyph_about": draw_about,
+    "glyph_run": draw_run,
+    "glyph_close": draw_close,
+    "glyph_run2": draw_run2,
+    "glyph_browse": draw_browse,
+    "glyph_just": draw_just,
+    # The logo at the larger scales is its 48-pixel layout enlarged, not the icon's 64-pixel one, so that it
+    # looks the same at every scale.
+    "logo": lambda scale: draw_logo(48, scale),
+}
+
+
 def outputs():
     """File name -> bytes for everything the resource script embeds."""
-    files = {
-        "glyph_about.bmp": bmp24(keyed(draw_about().pixels())),
-        "glyph_run.bmp": bmp24(keyed(draw_run().pixels())),
-        "glyph_close.bmp": bmp24(keyed(draw_close().pixels())),
-        "glyph_run2.bmp": bmp24(keyed(draw_run2().pixels())),
-        "glyph_browse.bmp": bmp24(keyed(draw_browse().pixels())),
-        "glyph_just.bmp": bmp24(keyed(draw_just().pixels())),
-        "logo.bmp": bmp24(keyed(draw_logo(48).pixels())),
-        "TarvikAttributes.ico": icon_file([with_alpha(draw_logo(size).pixels()) for size in ICON_SIZES]),
-        "cursor_1.cur": icon_file([cursor_pixels()], kind=2, hotspots=[CURSOR_HOTSPOT]),
-        "click.wav": wav_file(click_samples()),
-    }
+    files = {}
+    for name, draw in PICTURES.items():
+        files[name + ".bmp"] = bitmap(keyed(draw(1).pixels()))
+        for percent in SCALES:
+            files["%s_%d.bmp" % (name, percent)] = bitmap(keyed(draw(percent / 100).pixels()))
+    # One cursor file holds every size; LoadImage picks the one asked for, LoadCursor the system's (32).
+    cursor_scales = [1] + [percent / 100 for percent in SCALES]
+    files["TarvikAttributes.ico"] = icon_file([with_alpha(draw_logo(size).pixels()) for size in ICON_SIZES])
+    # Cursors as DIBs only: a PNG image in a cursor is less widely read than in an icon.
+    files["cursor_1.cur"] = icon_file([with_alpha(draw_cursor(scale).pixels()) for scale in cursor_scales], kind=2,
+                                      hotspots=[cursor_hotspot(scale) for scale in cursor_scales], png_sizes=())
+    files["click.wav"] = wav_file(click_samples())
     return files
 
 

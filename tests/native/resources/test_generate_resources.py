@@ -4,7 +4,9 @@
 Usage: test_generate_resources.py PATH/TO/generate_resources.py
 """
 
+import hashlib
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -16,15 +18,59 @@ GENERATOR = None  # set from the command line
 
 KEY = (255, 0, 255)
 
-BITMAPS = [
-    ("glyph_about.bmp", 32),
-    ("glyph_run.bmp", 32),
-    ("glyph_close.bmp", 32),
-    ("glyph_run2.bmp", 32),
-    ("glyph_browse.bmp", 16),
-    ("glyph_just.bmp", 16),
-    ("logo.bmp", 48),
+# The keyed pictures: name, size at 100 %, and the SHA-256 (first 16 digits) of its top-down RGB pixels at
+# 100 %, which the program has shown all along; a deliberate change of a picture changes its digest here too.
+PICTURES = [
+    ("glyph_about", 32, "9077c6ea03594aca"),
+    ("glyph_run", 32, "a547c0ece8e1430f"),
+    ("glyph_close", 32, "bca34deae5fa95b3"),
+    ("glyph_run2", 32, "aa0fa1139522f95a"),
+    ("glyph_browse", 16, "91530e44989b2c6a"),
+    ("glyph_just", 16, "4908d686f16ea726"),
+    ("logo", 48, "6aa99cffe125019d"),
 ]
+
+# The display scales in percent that every picture also comes at, and the files' suffix for each.
+SCALES = (125, 150, 200)
+SUFFIXES = {100: ""} | {percent: "_%d" % percent for percent in SCALES}
+
+# (file name, picture name, percent, pixel size) of every keyed bitmap.
+BITMAPS = [(name + SUFFIXES[percent] + ".bmp", name, percent, size * percent // 100)
+           for name, size, _digest in PICTURES for percent in SUFFIXES]
+
+# The hand at each size in the cursor file, with its hot spot: the top pixel of the index fingertip.
+CURSOR_IMAGES = [(32, (13, 8)), (40, (16, 10)), (48, (20, 12)), (64, (26, 16))]
+
+
+def read_bitmap(data):
+    """(bits per pixel, palette, top-down rows of (r, g, b)) of a bottom-up BI_RGB BMP of 8 or 24 bits; checks its
+    headers on the way."""
+    magic, file_size, _r1, _r2, offset = struct.unpack_from("<2sIHHI", data, 0)
+    assert (magic, file_size) == (b"BM", len(data)), (magic, file_size)
+    header_size, width, height, planes, bits, compression = parse_dib_header(data[14:])
+    # A positive height is what makes the rows bottom-up.
+    assert (header_size, planes, compression) == (40, 1, 0) and width > 0 and height > 0
+    palette = []
+    if bits == 8:
+        used = struct.unpack_from("<I", data, 46)[0]
+        assert 0 < used <= 256 and offset == 54 + 4 * used, (used, offset)
+        palette = [(r, g, b) for b, g, r, _zero in struct.iter_unpack("<4B", data[54:offset])]
+    else:
+        assert bits == 24 and offset == 54, (bits, offset)
+    stride = (width * bits // 8 + 3) & ~3
+    assert len(data) == offset + stride * height, len(data)
+    rows = []
+    for y in range(height):
+        line = data[offset + (height - 1 - y) * stride:offset + (height - y) * stride]
+        if bits == 8:
+            rows.append([palette[i] for i in line[:width]])
+        else:
+            rows.append([(line[x + 2], line[x + 1], line[x]) for x in range(0, width * 3, 3)])
+    return bits, palette, rows
+
+
+def pixels_digest(rows):
+    return hashlib.sha256(bytes(v for row in rows for pixel in row for v in pixel)).hexdigest()[:16]
 
 
 def run_generator(out_dir):
@@ -111,8 +157,16 @@ class GeneratedResources(unittest.TestCase):
         cls.tmp.cleanup()
 
     def test_writes_exactly_the_files_the_resource_script_names(self):
-        expected = {name for name, _ in BITMAPS} | {"TarvikAttributes.ico", "cursor_1.cur", "click.wav"}
+        expected = {name for name, _p, _s, _z in BITMAPS} | {"TarvikAttributes.ico", "cursor_1.cur", "click.wav"}
         self.assertEqual(set(self.files), expected)
+        with open(os.path.join(os.path.dirname(GENERATOR), "TarvikAttributes.rc"), encoding="utf-8") as f:
+            script = f.read()
+        named = re.findall(r'^(\w+) (\w+) "([^"]+)"$', script, re.MULTILINE)
+        generated = {file for _name, _kind, file in named if not file.endswith(".manifest")}
+        self.assertEqual(generated, expected)
+        # The program finds a scaled picture by appending the suffix to the 100 % resource name.
+        bitmaps = {name: file for name, kind, file in named if kind == "BITMAP"}
+        self.assertEqual(bitmaps, {file[:-4].upper(): file for file, _p, _s, _z in BITMAPS})
 
     def test_click_is_16_bit_mono_pcm_with_4862_bytes_of_sound(self):
         data = self.files["click.wav"]
@@ -138,30 +192,51 @@ class GeneratedResources(unittest.TestCase):
         # Nearly all of it in the first quarter: a click, not a beep.
         self.assertGreater(energy(samples[:608]), 0.95 * energy(samples))
 
-    def test_bitmaps_are_bottom_up_24_bit_keyed_on_their_bottom_left_pixel(self):
-        for name, size in BITMAPS:
-            with self.subTest(name):
-                data = self.files[name]
-                magic, file_size, _r1, _r2, offset = struct.unpack_from("<2sIHHI", data, 0)
-                self.assertEqual((magic, file_size, offset), (b"BM", len(data), 54))
-                header_size, width, height, planes, bits, compression = parse_dib_header(data[14:])
-                # A positive height is what makes the rows bottom-up.
-                self.assertEqual((header_size, width, height, planes, bits, compression), (40, size, size, 1, 24, 0))
-                stride = (size * 3 + 3) & ~3
-                self.assertEqual(len(data), offset + stride * size)
-
-                def pixel(x, y_from_bottom):
-                    b, g, r = data[offset + y_from_bottom * stride + x * 3:offset + y_from_bottom * stride + x * 3 + 3]
-                    return (r, g, b)
-
-                self.assertEqual(pixel(0, 0), KEY)
-                pixels = [pixel(x, y) for y in range(size) for x in range(size)]
+    def test_bitmaps_are_bottom_up_keyed_on_their_bottom_left_pixel_and_8_bit_where_they_can_be(self):
+        for file, _name, _percent, size in BITMAPS:
+            with self.subTest(file):
+                bits, palette, rows = read_bitmap(self.files[file])
+                self.assertEqual((len(rows), len(rows[0])), (size, size))
+                self.assertEqual(rows[-1][0], KEY)
+                pixels = [p for row in rows for p in row]
+                # 8 bits with a palette of exactly the picture's colours, each once, wherever that is possible:
+                # every bitmap costs the program's file its bytes.
+                colours = set(pixels)
+                if len(colours) <= 256:
+                    self.assertEqual((bits, len(palette), set(palette)), (8, len(colours), colours))
+                else:
+                    self.assertEqual(bits, 24)
                 drawn = [p for p in pixels if p != KEY]
                 self.assertGreater(len(drawn), 0.15 * len(pixels), "picture is (nearly) all background")
                 # Soft edges must be blended onto the light background, never onto the key: pinkish fringes
                 # would show around every button.
                 fringe = [p for p in drawn if p[0] > 180 and p[1] < 120 and p[2] > 180]
                 self.assertEqual(fringe, [])
+
+    def test_pictures_at_100_percent_are_the_ones_the_program_has_always_shown(self):
+        for name, _size, digest in PICTURES:
+            with self.subTest(name):
+                self.assertEqual(pixels_digest(read_bitmap(self.files[name + ".bmp"])[2]), digest)
+
+    def test_scaled_pictures_are_the_same_shapes_in_the_same_places(self):
+        # Each pixel of the 100 % picture is compared with the scaled picture's pixel at the same point of the
+        # drawing: shapes drawn elsewhere or at the wrong size change whether it is key colour, and a paint
+        # (such as a gradient) not scaled along changes its colour.
+        for file, name, percent, _size in BITMAPS:
+            if percent == 100:
+                continue
+            with self.subTest(file):
+                base = read_bitmap(self.files[name + ".bmp"])[2]
+                scaled = read_bitmap(self.files[file])[2]
+                same_kind, differences = 0, []
+                for y, row in enumerate(base):
+                    for x, a in enumerate(row):
+                        b = scaled[int((y + 0.5) * percent / 100)][int((x + 0.5) * percent / 100)]
+                        same_kind += (a == KEY) == (b == KEY)
+                        if a != KEY and b != KEY:
+                            differences.append(max(abs(i - j) for i, j in zip(a, b)))
+                self.assertGreater(same_kind, 0.9 * len(base) ** 2)
+                self.assertLessEqual(sorted(differences)[len(differences) // 2], 16, "colours differ")
 
     def test_icon_holds_every_size_windows_asks_for_the_two_largest_as_png(self):
         data = self.files["TarvikAttributes.ico"]
@@ -198,25 +273,52 @@ class GeneratedResources(unittest.TestCase):
         for (_s1, e1), (s2, _e2) in zip(spans, spans[1:]):
             self.assertLessEqual(e1, s2, "pictures overlap")
 
-    def test_cursor_is_a_32x32_hand_with_its_hot_spot_on_the_fingertip(self):
+    def cursor_images(self):
+        """Size -> (hot spot, top-down rows of (b, g, r, a, and_bit)) of every image of the cursor file, after
+        checking its directory and headers."""
         data = self.files["cursor_1.cur"]
         reserved, kind, entries = icon_directory(data)
-        self.assertEqual((reserved, kind, len(entries)), (0, 2, 1))
-        width, height, _colours, _res, hot_x, hot_y, length, offset = entries[0]
-        self.assertEqual((width, height, hot_x, hot_y), (32, 32, 13, 8))
-        blob = data[offset:offset + length]
-        self.assertEqual(parse_dib_header(blob), (40, 32, 64, 1, 32, 0))
-        rows = icon_pixels(blob, 32)
-        for row in rows:
+        self.assertEqual((reserved, kind), (0, 2))
+        images = {}
+        for width, height, colours, res, hot_x, hot_y, length, offset in entries:
+            self.assertEqual((height, colours, res), (width, 0, 0))
+            blob = data[offset:offset + length]
+            self.assertEqual(parse_dib_header(blob), (40, width, 2 * width, 1, 32, 0))
+            self.assertEqual(length, 40 + width * width * 4 + (width + 31) // 32 * 4 * width)
+            images[width] = ((hot_x, hot_y), icon_pixels(blob, width))
+        return images
+
+    def test_cursor_holds_the_hand_at_every_scale_with_its_hot_spot_on_the_fingertip(self):
+        images = self.cursor_images()
+        self.assertEqual(sorted(images), [size for size, _hot in CURSOR_IMAGES])
+        for size, hot_spot in CURSOR_IMAGES:
+            with self.subTest(size=size):
+                found, rows = images[size]
+                self.assertEqual(found, hot_spot)
+                x, y = hot_spot
+                # Inside the hand's black outline, and nothing of the hand above the tip's row.
+                self.assertEqual(rows[y][x][:4], (0, 0, 0, 255))
+                self.assertTrue(all(p[3] == 0 for row in rows[:y] for p in row))
+                for p in (p for row in rows for p in row):
+                    # The AND mask leaves out exactly the fully transparent pixels.
+                    self.assertEqual(p[4], 1 if p[3] == 0 else 0)
+                    if p[3] == 0:
+                        self.assertEqual(p[:3], (0, 0, 0))
+
+    def test_cursor_is_crisp_at_32_and_64_and_smooth_between(self):
+        images = self.cursor_images()
+        small = images[32][1]
+        for row in small:
             for b, g, r, a, bit in row:
                 self.assertIn((b, g, r, a, bit), [(0, 0, 0, 255, 0), (255, 255, 255, 255, 0), (0, 0, 0, 0, 1)])
-        # The tip is the topmost drawn pixel of its column, outlined in black.
-        column = [rows[y][13] for y in range(32)]
-        self.assertEqual(column[8][:4], (0, 0, 0, 255))
-        self.assertTrue(all(p[3] == 0 for p in column[:8]))
-        self.assertEqual(column[9][:4], (255, 255, 255, 255))
-        # Nothing of the hand is above the tip.
-        self.assertTrue(all(p[3] == 0 for row in rows[:8] for p in row))
+        self.assertEqual(hashlib.sha256(bytes(v for row in small for p in row for v in p)).hexdigest()[:16],
+                         "c61ac9c9aee351b5")
+        self.assertEqual(images[64][1], [[row[x // 2] for x in range(64)] for row in small for _twice in (0, 1)])
+        for size in (40, 48):
+            with self.subTest(size=size):
+                alphas = [p[3] for row in images[size][1] for p in row]
+                self.assertGreater(sum(1 for a in alphas if 0 < a < 255), 0.02 * len(alphas), "edges are not smooth")
+                self.assertGreater(sum(1 for a in alphas if a == 255), 0.15 * len(alphas))
 
     def test_output_is_identical_on_every_run(self):
         with tempfile.TemporaryDirectory() as other:
