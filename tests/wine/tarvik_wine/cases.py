@@ -43,11 +43,14 @@ def run_cases(*cases):
     if os.environ.get("TARVIK_WIN64_DIR"):
         print("programs of %s" % build_dir(), flush=True)
     failed = []
-    for one in cases:
+    for number, one in enumerate(cases):
         name = one.__name__
         print("[ RUN      ] %s" % name, flush=True)
         started = time.monotonic()
         try:
+            if number == 0:
+                # A test that CTest ended midway (its timeout) had no case end to put the scale back.
+                reset_display_scale()
             forget_undo_journals()
             one()
             outcome = None

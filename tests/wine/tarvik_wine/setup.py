@@ -123,6 +123,8 @@ def setup(env_dir, probe_exe=None):
     # Before the prefix is made, so that making it also builds the font cache, which the first
     # window would otherwise wait for.
     install_wine_fonts(state["prefix"])
+    # Looked for now, as the fonts are: a missing stand-in fails here rather than after wineboot.
+    replacements = font_replacement_commands()
 
     # The display comes first: the desktop process that wineboot starts keeps the display it was
     # given, and without one every later window fails to be made ("no driver could be loaded").
@@ -151,7 +153,7 @@ def setup(env_dir, probe_exe=None):
     # process and loads the fonts (several seconds), paid here so that the first test's timings stay
     # honest.
     code = _run_quiet_printing([state["wine"], probe_exe, "reg-set", r"HKCU\Software\Wine\X11 Driver", "Managed",
-                                "REG_SZ", "N", "--and", *font_replacement_commands(), "--and", "list"],
+                                "REG_SZ", "N", "--and", *replacements, "--and", "list"],
                                quiet, log_path, 120)
     if code != 0:
         raise WineTestError("the probe could not set the X11 driver and the fonts up in the new prefix (%d), see %s"
