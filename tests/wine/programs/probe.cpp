@@ -20,6 +20,11 @@
 //   ready CAPTION ID [WAIT]               until the window is visible, enabled, the foreground window and
 //                                         its thread's focus is on control ID (0: anywhere); then as window
 //   kill CAPTION [WAIT]                   ends the process that owns the window
+//   dpi-changed CAPTION DPI LEFT TOP RIGHT BOTTOM [MS]
+//                                         sends WM_DPICHANGED, as a move to a monitor of DPI would, with
+//                                         the suggested window rectangle in screen pixels (the RECT is
+//                                         put into the window's process); answers the result (timeout
+//                                         MS, default 5000)
 //   attr PATH                             GetFileAttributesA, in hex
 //   set-attr PATH HEX                     SetFileAttributesA
 //   memory                                physical memory in bytes
@@ -85,6 +90,7 @@ const Command kCommands[] = {
     {"settle", 1, 2, tarvik_probe::CmdSettle},
     {"ready", 2, 3, tarvik_probe::CmdReady},
     {"kill", 1, 2, tarvik_probe::CmdKill},
+    {"dpi-changed", 6, 7, tarvik_probe::CmdDpiChanged},
     {"attr", 1, 1, tarvik_probe::CmdAttr},
     {"set-attr", 2, 2, tarvik_probe::CmdSetAttr},
     {"memory", 0, 0, tarvik_probe::CmdMemory},

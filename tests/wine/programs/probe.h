@@ -41,6 +41,7 @@ bool CmdList(const Args& args, Result& result);
 bool CmdSettle(const Args& args, Result& result);
 bool CmdReady(const Args& args, Result& result);
 bool CmdKill(const Args& args, Result& result);
+bool CmdDpiChanged(const Args& args, Result& result);
 
 // probe_system.cpp
 bool CmdAttr(const Args& args, Result& result);

@@ -392,6 +392,57 @@ bool CmdReady(const Args& args, Result& result) {
     return true;
 }
 
+// WM_DPICHANGED carries a pointer to the suggested rectangle, which Wine does not carry over to another
+// process: the RECT is written into the window's own process and the message points there.
+bool CmdDpiChanged(const Args& args, Result& result) {
+    long long dpi = 0;
+    long long edges[4] = {};
+    if (!ParseNumber(args[1], 10, &dpi) || dpi <= 0 || dpi > 0xFFFF)
+        return result.Fail("the DPI must be a number from 1 to 65535: " + args[1]);
+    for (size_t i = 0; i < 4; ++i)
+        if (!ParseNumber(args[2 + i], 10, &edges[i]) || edges[i] < INT32_MIN || edges[i] > INT32_MAX)
+            return result.Fail("not a screen coordinate: " + args[2 + i]);
+    const RECT suggested = {static_cast<LONG>(edges[0]), static_cast<LONG>(edges[1]), static_cast<LONG>(edges[2]),
+                            static_cast<LONG>(edges[3])};
+    const HWND window = FindByCaption(args[0]);
+    if (window == nullptr)
+        return result.Fail("no top-level window has this caption");
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    const HANDLE handle = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
+    if (handle == nullptr)
+        return result.Fail(ErrorText("OpenProcess"));
+    void* remote = VirtualAllocEx(handle, nullptr, sizeof(suggested), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr) {
+        result.Fail(ErrorText("VirtualAllocEx"));
+        CloseHandle(handle);
+        return false;
+    }
+    SIZE_T written = 0;
+    const bool copied =
+        WriteProcessMemory(handle, remote, &suggested, sizeof(suggested), &written) && written == sizeof(suggested);
+    DWORD_PTR answer = 0;
+    bool sent = false;
+    if (!copied) {
+        result.Fail(ErrorText("WriteProcessMemory"));
+    } else {
+        const WPARAM dpis = MAKEWPARAM(static_cast<WORD>(dpi), static_cast<WORD>(dpi));
+        sent = SendMessageTimeoutW(window, WM_DPICHANGED, dpis, reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
+                                   WaitArg(args, 6, kMessageTimeoutMs), &answer) != 0;
+        if (!sent)
+            result.Fail(ErrorText("SendMessageTimeoutW"));
+    }
+    // A message that timed out may still be handled later and read the rectangle: its copy stays then.
+    if (sent || !copied)
+        VirtualFreeEx(handle, remote, 0, MEM_RELEASE);
+    CloseHandle(handle);
+    if (!sent)
+        return false;
+    result.Add("hwnd", HandleText(window));
+    result.Add("result", std::to_string(static_cast<LONG_PTR>(answer)));
+    return true;
+}
+
 bool CmdKill(const Args& args, Result& result) {
     const HWND window = WaitForWindow(args[0], WaitArg(args, 1));
     if (window == nullptr)

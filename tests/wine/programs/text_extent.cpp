@@ -8,7 +8,8 @@
 // SYMBOL). FORMAT says how the control draws the text: "line" (one line, "&" shown as it is),
 // "prefix" (one line, "&" marks the accelerator and takes no room) or "wrap" (broken at words to fit
 // WIDTH pixels). Prints, numbered from 0, "size.N=WIDTHxHEIGHT" and "face.N=" the face the font
-// mapper chose. A font handle cannot be read from another process, so the request travels instead.
+// mapper chose, then "dpi=" the screen's DPI as this process sees it (the display scale the prefix had
+// when it started). A font handle cannot be read from another process, so the request travels instead.
 // Exit code 0, or 2 when the command line is wrong.
 
 #include <windows.h>
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         SelectObject(dc, old);
         DeleteObject(font);
     }
+    PrintLine("dpi", std::to_string(GetDeviceCaps(dc, LOGPIXELSY)));
     ReleaseDC(nullptr, dc);
     return status;
 }

@@ -23,5 +23,6 @@ from .probe import (ProbeError, Started, file_attributes, kill_all_programs, pro
 from .programs import (Program, command_line, never_started, once_more_if_unstarted, parse_lines,  # noqa: F401
                        run)
 from .registry import reg_add, reg_delete, reg_query, registry_tree  # noqa: F401
+from .scale import BASE_DPI, mul_div, reset_display_scale, set_display_scale  # noqa: F401
 from .setup import cleanup, install_wine_fonts, setup  # noqa: F401
 from .waiting import wait_for  # noqa: F401

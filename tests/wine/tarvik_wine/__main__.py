@@ -1,4 +1,5 @@
-"""python3 -m tarvik_wine setup|cleanup ENV_DIR | fonts WINEPREFIX | 32bit-summary | retries ENV_DIR"""
+"""python3 -m tarvik_wine setup|cleanup ENV_DIR | fonts|font-replacements WINEPREFIX | 32bit-summary |
+retries ENV_DIR"""
 
 import subprocess
 import sys
@@ -6,10 +7,10 @@ import sys
 from . import retries
 from .cases import why_32bit_cannot_run
 from .errors import WineTestError
-from .setup import cleanup, install_wine_fonts, setup
+from .setup import cleanup, install_wine_fonts, replace_missing_fonts, setup
 
-USAGE = ("usage: python3 -m tarvik_wine setup|cleanup ENV_DIR, fonts WINEPREFIX, 32bit-summary, "
-         "or retries ENV_DIR")
+USAGE = ("usage: python3 -m tarvik_wine setup|cleanup ENV_DIR, fonts WINEPREFIX, font-replacements WINEPREFIX "
+         "(booted), 32bit-summary, or retries ENV_DIR")
 
 
 def main(argv):
@@ -23,7 +24,8 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "retries":
         print("\n".join(retries.summary_lines(argv[2])))
         return 1 if retries.over_budget(argv[2]) else 0
-    verbs = {"setup": setup, "cleanup": lambda d: cleanup(d, check_retries=True), "fonts": install_wine_fonts}
+    verbs = {"setup": setup, "cleanup": lambda d: cleanup(d, check_retries=True), "fonts": install_wine_fonts,
+             "font-replacements": replace_missing_fonts}
     if len(argv) != 3 or argv[1] not in verbs:
         print(USAGE, file=sys.stderr)
         return 2

@@ -1,6 +1,6 @@
 """Running a test file's cases: each case in turn, started without undo journals in the prefix, its
-outcome printed, every program it started ended after it whatever happened; and the skip of the 32-bit
-runs where 32-bit code cannot run."""
+outcome printed, every program it started ended and the display scale put back to 96 DPI after it
+whatever happened; and the skip of the 32-bit runs where 32-bit code cannot run."""
 
 import os
 import sys
@@ -11,6 +11,7 @@ from .environment import build_dir, choose_build, why_32bit_cannot_run
 from .errors import WineTestError
 from .journals import forget_undo_journals
 from .probe import kill_all_programs, stop_probe
+from .scale import reset_display_scale
 
 # The exit code of a test that did not run; harness.cmake gives it to CTest as SKIP_RETURN_CODE.
 SKIPPED = 77
@@ -31,7 +32,8 @@ def case(name, function, *args):
 def run_cases(*cases):
     """Runs each case (a plain function) in turn, printing its name and outcome. Each starts with no
     undo journal in the prefix (one left by an earlier case would show the program's Undo button), and
-    every Windows program is ended after each one whatever happened. Exits with 0 when all passed,
+    after each one, whatever happened, every Windows program is ended and the prefix is back at 96
+    DPI (tw.set_display_scale). Exits with 0 when all passed,
     else 1; a run against the 32-bit build where 32-bit programs cannot run exits with SKIPPED
     instead."""
     reason = why_32bit_cannot_run() if choose_build() == "32" else None
@@ -41,11 +43,14 @@ def run_cases(*cases):
     if os.environ.get("TARVIK_WIN64_DIR"):
         print("programs of %s" % build_dir(), flush=True)
     failed = []
-    for one in cases:
+    for number, one in enumerate(cases):
         name = one.__name__
         print("[ RUN      ] %s" % name, flush=True)
         started = time.monotonic()
         try:
+            if number == 0:
+                # A test that CTest ended midway (its timeout) had no case end to put the scale back.
+                reset_display_scale()
             forget_undo_journals()
             one()
             outcome = None
@@ -55,10 +60,11 @@ def run_cases(*cases):
             outcome = "could not run: %s" % e
         except Exception:
             outcome = "error:\n%s" % traceback.format_exc()
-        try:
-            kill_all_programs()
-        except Exception as e:
-            outcome = outcome or "cleanup failed: %s" % e
+        for clean_up in (kill_all_programs, reset_display_scale):
+            try:
+                clean_up()
+            except Exception as e:
+                outcome = outcome or "cleanup failed: %s" % e
         seconds = time.monotonic() - started
         if outcome is None:
             print("[       OK ] %s (%.1f s)" % (name, seconds), flush=True)

@@ -18,7 +18,7 @@ from .waiting import wait_for
 
 # Commands whose last word is a wait in milliseconds: the answer may take that long.
 _WAITING = {"window", "gone", "foreground", "control", "wait-text", "wait-text-not", "ready", "settle",
-            "wait-exit", "kill"}
+            "wait-exit", "kill", "dpi-changed"}
 # What any answer may take beyond the command's own wait (Wine's calls wait on the wineserver and X).
 _ANSWER_MARGIN = 30.0
 _START_TIMEOUT = 120.0

@@ -1,5 +1,6 @@
 """Making and ending the Wine environment a CTest run shares: a fresh prefix with Wine's bitmap
-fonts, a persistent wineserver and an Xvfb display of its own."""
+fonts and a stand-in for "Microsoft Sans Serif", a persistent wineserver and an Xvfb display of its
+own."""
 
 import json
 import os
@@ -7,11 +8,13 @@ import shutil
 import signal
 import struct
 import subprocess
+import tempfile
 import time
 
 from . import programs, retries
 from .environment import STATE_FILE_NAME, remove_tree, wine_environment, wine_loader, wineserver, write_state
 from .errors import WineTestError
+from .ids import SOURCE_ROOT
 from .waiting import wait_for
 
 SCREEN = "1024x768x24"
@@ -19,6 +22,14 @@ SCREEN = "1024x768x24"
 FIRST_DISPLAY = 90
 LAST_DISPLAY = 599
 WINE_FONTS = "/usr/share/wine/fonts"
+# Above 96 DPI the windows' font is "Microsoft Sans Serif", which Wine lacks: its font mapper would
+# fall back to DejaVu Sans, far wider. Liberation Sans (fonts-liberation2) has Arial's metrics, close
+# to it, and Wine then answers GetTextFace with the face asked for.
+FONT_REPLACEMENTS_KEY = r"HKCU\Software\Wine\Fonts\Replacements"
+FONT_REPLACEMENTS = {"Microsoft Sans Serif": "Liberation Sans"}
+# Where Wine finds the stand-ins (through fontconfig), and the package that brings them.
+STAND_IN_FILES = {"Liberation Sans": ("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+                                      "fonts-liberation2")}
 
 
 def log(message):
@@ -112,6 +123,8 @@ def setup(env_dir, probe_exe=None):
     # Before the prefix is made, so that making it also builds the font cache, which the first
     # window would otherwise wait for.
     install_wine_fonts(state["prefix"])
+    # Looked for now, as the fonts are: a missing stand-in fails here rather than after wineboot.
+    replacements = font_replacement_commands()
 
     # The display comes first: the desktop process that wineboot starts keeps the display it was
     # given, and without one every later window fails to be made ("no driver could be loaded").
@@ -135,13 +148,15 @@ def setup(env_dir, probe_exe=None):
                  os.path.join(os.environ.get("TARVIK_WINE_PROGRAMS", ""), "probe.exe"))
     if not os.path.isfile(probe_exe):
         raise WineTestError("no probe at %s: build the x86_64 configuration first" % probe_exe)
-    # Without a window manager, Wine waits for one on every managed window it closes. The list that
-    # follows is the prefix's first window call: it starts the desktop process and loads the fonts
-    # (several seconds), paid here so that the first test's timings stay honest.
+    # Without a window manager, Wine waits for one on every managed window it closes. The font
+    # replacements come before the list, the prefix's first window call, which starts the desktop
+    # process and loads the fonts (several seconds), paid here so that the first test's timings stay
+    # honest.
     code = _run_quiet_printing([state["wine"], probe_exe, "reg-set", r"HKCU\Software\Wine\X11 Driver", "Managed",
-                                "REG_SZ", "N", "--and", "list"], quiet, log_path, 120)
+                                "REG_SZ", "N", "--and", *replacements, "--and", "list"],
+                               quiet, log_path, 120)
     if code != 0:
-        raise WineTestError("the probe could not set the X11 driver up in the new prefix (%d), see %s"
+        raise WineTestError("the probe could not set the X11 driver and the fonts up in the new prefix (%d), see %s"
                             % (code, log_path))
     log("Xvfb %s (pid %d); environment ready in %.1f s" % (state["display"], pid, time.monotonic() - started))
 
@@ -176,6 +191,39 @@ def install_wine_fonts(prefix):
         # With their times kept, a copy made again leaves Wine's font cache of the prefix valid.
         shutil.copy2(os.path.join(WINE_FONTS, name), fonts_dir)
     return wanted
+
+
+def font_replacement_commands():
+    """The probe's command line (its words) that makes Wine's font mapper answer the faces of
+    FONT_REPLACEMENTS with their stand-ins. A registry write: the prefix must be booted."""
+    words = []
+    for face, stand_in in FONT_REPLACEMENTS.items():
+        path, package = STAND_IN_FILES[stand_in]
+        if not os.path.isfile(path):
+            raise WineTestError("%s is missing: install %s (scripts/setup does)" % (path, package))
+        words += (["--and"] if words else []) + ["reg-set", FONT_REPLACEMENTS_KEY, face, "REG_SZ", stand_in]
+    return words
+
+
+def replace_missing_fonts(prefix):
+    """Sets FONT_REPLACEMENTS in the booted prefix ``prefix``, through the x86_64 build's probe (for
+    scripts/run, whose prefix is not the tests' environment)."""
+    built = os.path.join(SOURCE_ROOT, "build", "win64", "testbin", "probe.exe")
+    for path in (os.environ.get("TARVIK_WINE_PROBE"), built):
+        if path and os.path.isfile(path):
+            probe_exe = path
+            break
+    else:
+        raise WineTestError("no probe in build/win64/testbin: build the x86_64 configuration first")
+    state = {"prefix": os.path.abspath(prefix), "wine": wine_loader(), "display": os.environ.get("DISPLAY")}
+    # Output into a file: a wineserver this start may launch would hold a pipe open.
+    with tempfile.TemporaryFile() as output:
+        code = subprocess.run([state["wine"], probe_exe, *font_replacement_commands()], env=wine_environment(state),
+                              stdin=subprocess.DEVNULL, stdout=output, stderr=output, timeout=120).returncode
+        output.seek(0)
+        if code != 0:
+            raise WineTestError("the probe could not set the font replacements (%d): %s"
+                                % (code, output.read().decode(errors="replace").strip()))
 
 
 def cleanup(env_dir, check_retries=False):
