@@ -15,19 +15,24 @@ HFONT Create(const char* face, int height, bool bold, BYTE charset) {
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
 }
 
-// Whether `font` is a bitmap font whose characters are not `height` pixels high (a negative height
-// as CreateFont takes it): the font mapper then gave the nearest size it has.
-bool IsBitmapOfOtherSize(HFONT font, int height) {
+// The metrics of `font` on the screen; false when they cannot be read.
+bool MetricsOf(HFONT font, TEXTMETRICA& metrics) {
     const HDC screen = GetDC(nullptr);
     if (!screen)
         return false;
     const HGDIOBJ old = SelectObject(screen, font);
-    TEXTMETRICA metrics = {};
     const bool measured = GetTextMetricsA(screen, &metrics) != FALSE;
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
+    return measured;
+}
+
+// Whether `font` is a bitmap font whose characters are not `height` pixels high (a negative height
+// as CreateFont takes it): the font mapper then gave the nearest size it has.
+bool IsBitmapOfOtherSize(HFONT font, int height) {
+    TEXTMETRICA metrics = {};
     // TMPF_VECTOR is set for every scalable font, TrueType included, and clear for a bitmap one.
-    const bool bitmap = measured && (metrics.tmPitchAndFamily & TMPF_VECTOR) == 0;
+    const bool bitmap = MetricsOf(font, metrics) && (metrics.tmPitchAndFamily & TMPF_VECTOR) == 0;
     return bitmap && height < 0 && metrics.tmHeight - metrics.tmInternalLeading != -height;
 }
 
@@ -43,7 +48,9 @@ HFONT Get(const FontSpec& spec, int dpi) {
     HFONT font = Create(spec.face, height, spec.bold, spec.charset);
     if (font && spec.scalableFace && IsBitmapOfOtherSize(font, height)) {
         DeleteObject(font);
-        font = Create(spec.scalableFace, height, spec.bold, spec.charset);
+        // A positive height asks for the line's height; without one the letters' height is asked.
+        const int line = spec.lineHeight > 0 ? Scaled(spec.lineHeight, dpi) : height;
+        font = Create(spec.scalableFace, line, spec.bold, spec.charset);
     }
     made[key] = font;
     return font;

@@ -8,23 +8,28 @@ namespace tarvik {
 
 // A font as designed: its face, its height as CreateFont takes it at 96 DPI (negative: the height
 // of its characters), bold or not, its character set. `scalableFace` stands in for a bitmap face
-// that has no size for the scale wanted.
+// that has no size for the scale wanted; `lineHeight`, where given, is the bitmap face's line (its
+// letters and the room above and below them) at 96 DPI: the controls were laid out around that line,
+// so the face standing in is sized by it, scaled, rather than by its letters, and still fits the line
+// where it has more room above and below its letters.
 struct FontSpec {
     const char* face = nullptr;
     int height = 0;
     bool bold = false;
     BYTE charset = DEFAULT_CHARSET;
     const char* scalableFace = nullptr;
+    int lineHeight = 0;
 };
 
 namespace fonts {
 
 // "MS Sans Serif", 11 pixels, in its bitmap sizes. Those fit 96 DPI only (its sizes are 11, 13 and
 // 16 pixels and up, where 125, 150 and 200 % need 14, 17 and 22): at the other scales its TrueType
-// counterpart that Windows ships, "Microsoft Sans Serif", drawn to the same design, takes its place.
-inline constexpr FontSpec kWindow = {"MS Sans Serif", -11, false, DEFAULT_CHARSET, "Microsoft Sans Serif"};
+// counterpart that Windows ships, "Microsoft Sans Serif", drawn to the same design, takes its place,
+// sized so that its line is as high as the bitmap face's 13-pixel line scaled.
+inline constexpr FontSpec kWindow = {"MS Sans Serif", -11, false, DEFAULT_CHARSET, "Microsoft Sans Serif", 13};
 // The same, bold (title bars, Label1).
-inline constexpr FontSpec kWindowBold = {"MS Sans Serif", -11, true, DEFAULT_CHARSET, "Microsoft Sans Serif"};
+inline constexpr FontSpec kWindowBold = {"MS Sans Serif", -11, true, DEFAULT_CHARSET, "Microsoft Sans Serif", 13};
 
 // The font `spec` asks for at `dpi`; null should the system make none.
 HFONT Get(const FontSpec& spec, int dpi);

@@ -1,6 +1,6 @@
 """Both windows at a display scale other than 96 DPI: every size and place is its 96-DPI value times
-DPI/96, each of x, y, width and height rounded on its own (MulDiv), a control's place taken within its
-parent. The 96-DPI layout is read from the program itself, so the test follows the program's tables.
+DPI/96 (the program scales a place's edges, so a width or height may be a pixel off its own value
+scaled), a control's place taken within its parent. The 96-DPI layout is read from the program itself, so the test follows the program's tables.
 Labels whose width the program fits to their text keep only their place: their size follows the text
 in the scaled font. A window moved to a monitor of another scale is told so by WM_DPICHANGED (Wine has
 one DPI for all monitors, so the probe sends it): the window takes the suggested rectangle and lays
@@ -17,7 +17,7 @@ from main_window import HEIGHT, ID_ABOUT, MAIN, WIDTH, click, launch, rect  # no
 ABOUT = "About"
 ABOUT_SIZE = (350, 345)
 SCALES = (144, 192)
-# MulDiv rounds each value on its own; a length made of two rounded ones may differ by a pixel.
+# A length between two rounded edges may differ by a pixel from the length rounded on its own.
 SLACK = 1
 # Where the suggested rectangle of a move to another monitor puts the window: anywhere on the
 # 1024x768 screen the scaled window fits, away from where it was centred.
@@ -27,8 +27,10 @@ MOVED_TO = (16, 24)
 CONTROLS = {MAIN: tw.main_window_ids(), ABOUT: tw.about_window_ids()}
 WHOLE = ("left", "top", "width", "height")
 # Labels the program fits to their text: only their place scales. Label7 grows to the left from its
-# right edge.
-FITTED = {**{"kIdAboutLabel%d" % n: ("left", "top") for n in range(1, 7)}, "kIdAboutLabel7": ("top", "right")}
+# right edge. Label8, the description, takes its panel's whole width but for its margins above 96 DPI,
+# where the face standing in for the bitmap one is a little wider in places: its width is checked apart.
+FITTED = {**{"kIdAboutLabel%d" % n: ("left", "top") for n in range(1, 7)}, "kIdAboutLabel7": ("top", "right"),
+          "kIdAboutLabel8": ("left", "top", "height")}
 
 
 def place_of(values, origin):
@@ -96,6 +98,12 @@ def layout_mismatches(caption, observed, dpi):
     """Each length of the window and its controls that is not its 96-DPI value scaled to ``dpi``."""
     base = base_layout(caption)
     found = []
+    if caption == ABOUT:
+        panel, description = base["kIdAboutPanel2"], base["kIdAboutLabel8"]
+        expected = tw.mul_div(panel["width"] - 2 * description["left"], dpi)
+        if abs(observed["kIdAboutLabel8"]["width"] - expected) > SLACK:
+            found.append("About Label8 width: its panel's less the margins, %d at %d DPI; observed %d"
+                         % (expected, dpi, observed["kIdAboutLabel8"]["width"]))
     for name, place in base.items():
         fields = ("width", "height") if name == "window" else FITTED.get(name, WHOLE)
         for field in fields:

@@ -3,7 +3,8 @@ resolves it in this prefix, at 96, 120, 144 and 192 DPI. A face that falls back 
 Sans Serif" to DejaVu Sans) clips captions to "File or Folde" and "ust this one"; this test names the
 control and both widths. First, at each scale, the faces resolve to themselves: "MS Sans Serif" at 96
 DPI and, above it, where the bitmap face has no size for the scaled height, "Microsoft Sans Serif"
-(Liberation Sans standing in, see tarvik_wine.setup); and "Marlett", whose "r" is the About window's
+(Carlito standing in, see tarvik_wine.setup), asked for by the height of the bitmap face's 13-pixel
+line scaled; and "Marlett", whose "r" is the About window's
 close cross (in a fallback face it is a plain letter r, which fits all the same).
 
 One row per control that shows text. The room a control leaves its text is its size less its own
@@ -34,9 +35,17 @@ class Font:
         self.face, self.height, self.bold, self.charset = face, height, bold, charset
 
     def at(self, dpi):
-        """The request at ``dpi``: (face, height, bold, charset)."""
-        face = self.face or ("MS Sans Serif" if dpi == tw.BASE_DPI else "Microsoft Sans Serif")
-        return face, tw.mul_div(self.height, dpi), self.bold, self.charset
+        """The request at ``dpi``: (face, height, bold, charset). The window font is the program's
+        own, made by text_extent through the program's code ("@window") at the scale it runs at."""
+        if not self.face:
+            return "@window", self.height, self.bold, self.charset
+        return self.face, tw.mul_div(self.height, dpi), self.bold, self.charset
+
+    def named(self, dpi):
+        """The face the font is expected to resolve to at ``dpi``."""
+        if self.face:
+            return self.face
+        return "MS Sans Serif" if dpi == tw.BASE_DPI else "Microsoft Sans Serif"
 
 
 WINDOW = Font(None, -11, 0, 1)
@@ -197,8 +206,10 @@ def shortened(text, limit=40):
 
 
 def font_text(font, dpi):
-    face, height, bold, _ = font.at(dpi)
-    return "%s %d%s" % (face, -height, " bold" if bold else "")
+    _, height, bold, _ = font.at(dpi)
+    if not font.face:
+        return "the window font%s (%s)" % (" bold" if bold else "", font.named(dpi))
+    return "%s %d%s" % (font.face, -height, " bold" if bold else "")
 
 
 def text_fits(row, dpi):
@@ -219,7 +230,7 @@ def font_resolves_to_itself(font, dpi):
     request = font.at(dpi)
     code, output = tw.run_to_end(tw.program("text_extent.exe"), *request, "line", 0, "x")
     values = dict(tw.parse_lines(output))
-    tw.check_equal((code, values.get("face.0")), (0, request[0]), "face chosen for %s" % font_text(font, dpi))
+    tw.check_equal((code, values.get("face.0")), (0, font.named(dpi)), "face chosen for %s" % font_text(font, dpi))
 
 
 def case_name(words, dpi):
@@ -227,6 +238,6 @@ def case_name(words, dpi):
 
 
 tw.run_cases(*[one for dpi in SCALES for one in [
-    *[tw.case(case_name("%s_is_%s" % (name, font.at(dpi)[0].lower()), dpi), font_resolves_to_itself, font, dpi)
+    *[tw.case(case_name("%s_is_%s" % (name, font.named(dpi).lower()), dpi), font_resolves_to_itself, font, dpi)
       for name, font in (("window_font", WINDOW), ("bold_window_font", WINDOW_BOLD), ("close_cross_font", CROSS))],
     *[tw.case(case_name(row.name, dpi), text_fits, row, dpi) for row in ROWS]]])

@@ -7,7 +7,9 @@
 // (-11 is 11 pixels of character height), BOLD 0 or 1, CHARSET the number (0 ANSI, 1 DEFAULT, 2
 // SYMBOL). FORMAT says how the control draws the text: "line" (one line, "&" shown as it is),
 // "prefix" (one line, "&" marks the accelerator and takes no room) or "wrap" (broken at words to fit
-// WIDTH pixels). Prints, numbered from 0, "size.N=WIDTHxHEIGHT" and "face.N=" the face the font
+// WIDTH pixels). FACE "@window" is the windows' own font (regular, or bold with BOLD 1), made by the
+// program's code at this process's DPI, so the test measures in the very font the program asks for at
+// each scale (HEIGHT and CHARSET are then not used). Prints, numbered from 0, "size.N=WIDTHxHEIGHT" and "face.N=" the face the font
 // mapper chose, then "dpi=" the screen's DPI as this process sees it (the display scale the prefix had
 // when it started). A font handle cannot be read from another process, so the request travels instead.
 // Exit code 0, or 2 when the command line is wrong.
@@ -20,12 +22,17 @@
 #include <vector>
 
 #include "line_output.h"
+#include "look/fonts.h"
+#include "look/window_dpi.h"
 
 namespace {
 
 using tarvik_test::PrintLine;
 
 constexpr int kArgsPerText = 7;
+// In place of a face: the windows' font, regular or (BOLD 1) bold, as the program makes it at this
+// scale; HEIGHT and CHARSET are then not used.
+constexpr char kWindowFont[] = "@window";
 
 bool ParseInt(const char* text, int* value) {
     char* end = nullptr;
@@ -84,9 +91,15 @@ int main(int argc, char** argv) {
             status = 2;
             break;
         }
+        // The program's own window font, made by its own code at the screen's DPI; it lives as long
+        // as the process, as in the program.
+        const bool windowFont = std::string(arg[0]) == kWindowFont;
         const HFONT font =
-            CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, static_cast<BYTE>(charset),
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, arg[0]);
+            windowFont
+                ? tarvik::fonts::Get(bold ? tarvik::fonts::kWindowBold : tarvik::fonts::kWindow, tarvik::SystemDpi())
+                : CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                              static_cast<BYTE>(charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, arg[0]);
         if (font == nullptr) {
             PrintLine("error." + std::to_string(n), "CreateFontA failed");
             status = 1;
@@ -100,7 +113,8 @@ int main(int argc, char** argv) {
                   std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top));
         PrintLine("face." + std::to_string(n), FaceOf(dc));
         SelectObject(dc, old);
-        DeleteObject(font);
+        if (!windowFont)
+            DeleteObject(font);
     }
     PrintLine("dpi", std::to_string(GetDeviceCaps(dc, LOGPIXELSY)));
     ReleaseDC(nullptr, dc);

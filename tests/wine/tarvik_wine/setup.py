@@ -23,13 +23,15 @@ FIRST_DISPLAY = 90
 LAST_DISPLAY = 599
 WINE_FONTS = "/usr/share/wine/fonts"
 # Above 96 DPI the windows' font is "Microsoft Sans Serif", which Wine lacks: its font mapper would
-# fall back to DejaVu Sans, far wider. Liberation Sans (fonts-liberation2) has Arial's metrics, close
-# to it, and Wine then answers GetTextFace with the face asked for.
+# fall back to DejaVu Sans, far wider. Carlito (fonts-crosextra-carlito) stands in: of the free faces
+# measured, its widths come closest to "MS Sans Serif" scaled (equal on average over the windows'
+# captions; an Arial-metric face such as Liberation Sans is 7 % wider), and it is in none of Wine's
+# lists of fallback faces, so the faces Wine lacks at 96 DPI (Times New Roman, Verdana) keep falling
+# back as before. Wine then answers GetTextFace with the face asked for.
 FONT_REPLACEMENTS_KEY = r"HKCU\Software\Wine\Fonts\Replacements"
-FONT_REPLACEMENTS = {"Microsoft Sans Serif": "Liberation Sans"}
+FONT_REPLACEMENTS = {"Microsoft Sans Serif": "Carlito"}
 # Where Wine finds the stand-ins (through fontconfig), and the package that brings them.
-STAND_IN_FILES = {"Liberation Sans": ("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-                                      "fonts-liberation2")}
+STAND_IN_FILES = {"Carlito": ("/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", "fonts-crosextra-carlito")}
 
 
 def log(message):
