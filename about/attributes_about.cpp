@@ -53,7 +53,8 @@ HCURSOR HandCursor(int dpi) {
     if (const auto found = loaded.find(dpi); found != loaded.end())
         return found->second;
     const int size = Scaled(32, dpi);
-    const auto hand = static_cast<HCURSOR>(LoadImageA(GetModuleHandleA(nullptr), IDC_CURSOR_1, IMAGE_CURSOR, size, size, 0));
+    const auto hand =
+        static_cast<HCURSOR>(LoadImageA(GetModuleHandleA(nullptr), IDC_CURSOR_1, IMAGE_CURSOR, size, size, 0));
     loaded[dpi] = hand;
     return hand;
 }

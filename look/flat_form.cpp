@@ -11,7 +11,7 @@ namespace {
 constexpr int kTitlebarHeight = 19;
 // WM_GETDPISCALEDSIZE, sent since Windows 10 1703, beyond the Windows 7 headers the program builds with.
 constexpr UINT kGetDpiScaledSize = 0x02E4;
-}
+}  // namespace
 
 FlatForm* FlatForm::active_ = nullptr;
 

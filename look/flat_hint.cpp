@@ -88,15 +88,16 @@ void FlatHint::Paint(HDC target) {
     const int border = scaled(1);
     const int stripWidth = scaled(kStripWidth);
     const int padding = scaled(kPadding);
-    const RECT strip = arrowLeft_
-                           ? RECT{border, border, border + stripWidth, client.bottom - border}
-                           : RECT{client.right - border - stripWidth, border, client.right - border, client.bottom - border};
+    const RECT strip =
+        arrowLeft_ ? RECT{border, border, border + stripWidth, client.bottom - border}
+                   : RECT{client.right - border - stripWidth, border, client.right - border, client.bottom - border};
     FillSolid(dc, strip, colours::kHintArrowStrip);
     // A small black arrow at the top of the strip, pointing up toward the cursor.
     const int cx = (strip.left + strip.right) / 2;
     for (int row = 0; row < 4; ++row)
-        FillSolid(dc, RECT{cx - scaled(row), strip.top + scaled(3 + row), cx + scaled(row + 1), strip.top + scaled(4 + row)},
-                  colours::kBlack);
+        FillSolid(
+            dc, RECT{cx - scaled(row), strip.top + scaled(3 + row), cx + scaled(row + 1), strip.top + scaled(4 + row)},
+            colours::kBlack);
     FillSolid(dc, RECT{cx - scaled(1), strip.top + scaled(7), cx + scaled(2), strip.top + scaled(11)}, colours::kBlack);
     DrawFrame(dc, client, colours::kBlack, border);
 

@@ -35,7 +35,7 @@ struct CreateArgs {
     // Given to the window at its form's DPI once it is made, and again at each new DPI; null keeps its
     // class's own.
     const FontSpec* font = nullptr;
-    UINT classStyle = 0;    // for a window class of our own, registered with the first window made
+    UINT classStyle = 0;  // for a window class of our own, registered with the first window made
 };
 
 // What a child window (a control, a title bar) is made from, given by the window that holds it; its

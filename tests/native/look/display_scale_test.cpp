@@ -14,17 +14,35 @@ struct ScaleCase {
 TEST(DisplayScale, RoundsToTheNearestPixelWithHalvesAwayFromZero) {
     const ScaleCase cases[] = {
         // At 96 DPI nothing moves.
-        {254, 96, 254}, {0, 96, 0}, {-11, 96, -11}, {1, 96, 1},
+        {254, 96, 254},
+        {0, 96, 0},
+        {-11, 96, -11},
+        {1, 96, 1},
         // 125 %: 13.75 and 1.25 round to 14 and 1, a quarter up or down.
-        {11, 120, 14}, {1, 120, 1}, {2, 120, 3}, {254, 120, 318}, {13, 120, 16},
+        {11, 120, 14},
+        {1, 120, 1},
+        {2, 120, 3},
+        {254, 120, 318},
+        {13, 120, 16},
         // 150 %: the halves, as MulDiv gives them.
-        {1, 144, 2}, {3, 144, 5}, {11, 144, 17}, {19, 144, 29}, {41, 144, 62},
+        {1, 144, 2},
+        {3, 144, 5},
+        {11, 144, 17},
+        {19, 144, 29},
+        {41, 144, 62},
         // Font heights are negative and round away from zero too, like their positive sizes.
-        {-11, 144, -17}, {-11, 120, -14}, {-13, 144, -20}, {-21, 144, -32},
+        {-11, 144, -17},
+        {-11, 120, -14},
+        {-13, 144, -20},
+        {-21, 144, -32},
         // 200 %.
-        {254, 192, 508}, {-11, 192, -22}, {1, 192, 2},
+        {254, 192, 508},
+        {-11, 192, -22},
+        {1, 192, 2},
         // A scale between the usual ones (175 %), and one below 100 %.
-        {11, 168, 19}, {19, 168, 33}, {11, 72, 8},
+        {11, 168, 19},
+        {19, 168, 33},
+        {11, 72, 8},
     };
     for (const ScaleCase& c : cases)
         EXPECT_EQ(Scaled(c.value, c.dpi), c.expected) << c.value << " px at " << c.dpi << " DPI";
@@ -42,7 +60,7 @@ TEST(DisplayScale, PicturesComeFromTheLargestSetThatFits) {
         int set;
         const char* suffix;
     } cases[] = {
-        {72, 100, ""},     {96, 100, ""},      {119, 100, ""},     {120, 125, "_125"}, {143, 125, "_125"},
+        {72, 100, ""},      {96, 100, ""},      {119, 100, ""},     {120, 125, "_125"}, {143, 125, "_125"},
         {144, 150, "_150"}, {168, 150, "_150"}, {191, 150, "_150"}, {192, 200, "_200"}, {288, 200, "_200"},
     };
     for (const auto& c : cases) {

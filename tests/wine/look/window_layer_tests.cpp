@@ -46,18 +46,18 @@
 
 namespace {
 
-using tarvik::Control;
 using tarvik::ChildArgs;
+using tarvik::Control;
 using tarvik::CreateArgs;
 using tarvik::FlatButton;
 using tarvik::FlatCheckBox;
 using tarvik::FlatEdit;
 using tarvik::FlatForm;
-using tarvik::Place;
 using tarvik::FlatHint;
 using tarvik::FlatLabel;
 using tarvik::FlatPanel;
 using tarvik::LayoutRow;
+using tarvik::Place;
 using tarvik::Scaled;
 using tarvik::StatusLine;
 using tarvik::SystemDpi;
@@ -182,10 +182,8 @@ class WatchedWindow : public tarvik::Window {
     explicit WatchedWindow(Seen& seen) : seen_(seen) {}
 
     bool Create(int x = 40, int y = 40, int width = 320, int height = 240) {
-        return CreateWindowOf({.className = kWatchedWindowClass,
-                               .style = WS_POPUP,
-                               .text = "Watched",
-                               .place = {x, y, width, height}});
+        return CreateWindowOf(
+            {.className = kWatchedWindowClass, .style = WS_POPUP, .text = "Watched", .place = {x, y, width, height}});
     }
 
   protected:
@@ -1034,12 +1032,9 @@ class ScaledForm : public FlatForm {
   protected:
     bool CreateControls() override {
         const LayoutRow rows[] = {
-            {&panel, this, 1, designed[0].second},
-            {&label, &panel, 2, designed[1].second, "File or Folder:"},
-            {&path, &panel, 3, designed[2].second},
-            {&box, this, 4, designed[3].second, "Archive"},
-            {&button, this, 5, designed[4].second, "&Run"},
-            {&line, this, 6, designed[5].second, "  Ready."},
+            {&panel, this, 1, designed[0].second},          {&label, &panel, 2, designed[1].second, "File or Folder:"},
+            {&path, &panel, 3, designed[2].second},         {&box, this, 4, designed[3].second, "Archive"},
+            {&button, this, 5, designed[4].second, "&Run"}, {&line, this, 6, designed[5].second, "  Ready."},
         };
         return CreateLayout(rows, hint);
     }
@@ -1054,8 +1049,8 @@ Place PlaceInParent(HWND window) {
 }
 
 std::string Describe(const Place& place) {
-    return "{" + std::to_string(place.x) + ", " + std::to_string(place.y) + ", " + std::to_string(place.width) +
-           ", " + std::to_string(place.height) + "}";
+    return "{" + std::to_string(place.x) + ", " + std::to_string(place.y) + ", " + std::to_string(place.width) + ", " +
+           std::to_string(place.height) + "}";
 }
 
 void ExpectPlace(const Place& observed, const Place& expected, const std::string& what) {
@@ -1074,8 +1069,8 @@ void ANewDpiLaysTheFormOutAgain() {
     for (const int dpi : {144, 192, 120, system}) {
         const std::string at = " at " + std::to_string(dpi) + " DPI";
         SIZE asked = {};
-        const LRESULT answered = SendMessageA(form.Hwnd(), 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi,
-                                              reinterpret_cast<LPARAM>(&asked));
+        const LRESULT answered =
+            SendMessageA(form.Hwnd(), 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi, reinterpret_cast<LPARAM>(&asked));
         const Place size = Scaled(ScaledForm::kSize, dpi);
         Expect(answered != 0, "WM_GETDPISCALEDSIZE answered" + at);
         ExpectEqual(asked.cx, size.width, "the width it asks for" + at);
@@ -1093,7 +1088,8 @@ void ANewDpiLaysTheFormOutAgain() {
                     "the form's rectangle" + at);
         ExpectEqual(WindowDpi(form.label.Hwnd()), dpi, "a control's DPI" + at);
         const HWND titlebar = GetDlgItem(form.Hwnd(), 100);
-        ExpectPlace(PlaceInParent(titlebar), Scaled(Place{0, 0, ScaledForm::kSize.width, 19}, dpi), "the title bar" + at);
+        ExpectPlace(PlaceInParent(titlebar), Scaled(Place{0, 0, ScaledForm::kSize.width, 19}, dpi),
+                    "the title bar" + at);
         for (const auto& [control, place] : form.designed)
             ExpectPlace(PlaceInParent(control->Hwnd()), Scaled(place, dpi),
                         "control " + std::to_string(control->Id()) + at);
@@ -1104,7 +1100,8 @@ void ANewDpiLaysTheFormOutAgain() {
     }
     // Back at the DPI it was made at, every control is where the table puts it.
     for (const auto& [control, place] : form.designed)
-        ExpectPlace(PlaceInParent(control->Hwnd()), Scaled(place, system), "control " + std::to_string(control->Id()) + " again");
+        ExpectPlace(PlaceInParent(control->Hwnd()), Scaled(place, system),
+                    "control " + std::to_string(control->Id()) + " again");
 }
 
 // ---- the runner -----------------------------------------------------------------------------------

@@ -9,8 +9,8 @@
 // "prefix" (one line, "&" marks the accelerator and takes no room) or "wrap" (broken at words to fit
 // WIDTH pixels). FACE "@window" is the windows' own font (regular, or bold with BOLD 1), made by the
 // program's code at this process's DPI, so the test measures in the very font the program asks for at
-// each scale (HEIGHT and CHARSET are then not used). Prints, numbered from 0, "size.N=WIDTHxHEIGHT" and "face.N=" the face the font
-// mapper chose, then "dpi=" the screen's DPI as this process sees it (the display scale the prefix had
+// each scale (HEIGHT and CHARSET are then not used). Prints, numbered from 0, "size.N=WIDTHxHEIGHT" and "face.N=" the
+// face the font mapper chose, then "dpi=" the screen's DPI as this process sees it (the display scale the prefix had
 // when it started). A font handle cannot be read from another process, so the request travels instead.
 // Exit code 0, or 2 when the command line is wrong.
 
@@ -94,12 +94,11 @@ int main(int argc, char** argv) {
         // The program's own window font, made by its own code at the screen's DPI; it lives as long
         // as the process, as in the program.
         const bool windowFont = std::string(arg[0]) == kWindowFont;
-        const HFONT font =
-            windowFont
-                ? tarvik::fonts::Get(bold ? tarvik::fonts::kWindowBold : tarvik::fonts::kWindow, tarvik::SystemDpi())
-                : CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                              static_cast<BYTE>(charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                              DEFAULT_PITCH | FF_DONTCARE, arg[0]);
+        const HFONT font = windowFont ? tarvik::fonts::Get(bold ? tarvik::fonts::kWindowBold : tarvik::fonts::kWindow,
+                                                           tarvik::SystemDpi())
+                                      : CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                                    static_cast<BYTE>(charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, arg[0]);
         if (font == nullptr) {
             PrintLine("error." + std::to_string(n), "CreateFontA failed");
             status = 1;
