@@ -39,9 +39,10 @@ bool IsBitmapOfOtherSize(HFONT font, int height) {
 }  // namespace
 
 HFONT Get(const FontSpec& spec, int dpi) {
-    using Key = std::tuple<std::string, int, bool, BYTE, int>;
+    using Key = std::tuple<std::string, int, bool, BYTE, std::string, int, int>;
     static std::map<Key, HFONT> made;
-    const Key key = {spec.face, spec.height, spec.bold, spec.charset, dpi};
+    const Key key = {spec.face,       spec.height, spec.bold, spec.charset, spec.scalableFace ? spec.scalableFace : "",
+                     spec.lineHeight, dpi};
     if (const auto found = made.find(key); found != made.end())
         return found->second;
     const int height = Scaled(spec.height, dpi);
