@@ -45,14 +45,15 @@ constexpr FontSpec kTitleFont = {"Verdana", -35, true};
 // "r" in Marlett is the close cross.
 constexpr FontSpec kCrossFont = {"Marlett", -13, true, SYMBOL_CHARSET};
 
-// The pointing hand at the size for `dpi` (32 pixels at 96 DPI), one per DPI for the whole run: it
-// stays installed as the application's hand after this window has gone. Null, should the resource be
-// missing, gives the system's hand.
+// The pointing hand of the picture set for `dpi` (32 pixels at 100 %, 40, 48 and 64 at 125, 150 and
+// 200 %: the sizes the cursor file holds, so the system never stretches one), one per DPI for the whole
+// run: it stays installed as the application's hand after this window has gone. Null, should the
+// resource be missing, gives the system's hand.
 HCURSOR HandCursor(int dpi) {
     static std::map<int, HCURSOR> loaded;
     if (const auto found = loaded.find(dpi); found != loaded.end())
         return found->second;
-    const int size = Scaled(32, dpi);
+    const int size = 32 * PictureScale(dpi) / 100;
     const auto hand =
         static_cast<HCURSOR>(LoadImageA(GetModuleHandleA(nullptr), IDC_CURSOR_1, IMAGE_CURSOR, size, size, 0));
     loaded[dpi] = hand;
