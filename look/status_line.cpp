@@ -59,6 +59,7 @@ bool StatusLine::Create(const ChildArgs& args) {
                               .font = &fonts::kWindow}))
         return false;
     inside_ = InsideOutline(hwnd_);
+    font_ = fonts::Window(Dpi());
     return true;
 }
 
@@ -82,6 +83,7 @@ void StatusLine::SetText(const std::string& text) {
 
 void StatusLine::DpiChanged() {
     Control::DpiChanged();
+    font_ = fonts::Window(Dpi());
     ellipsisWidth_ = -1;
     inside_ = InsideOutline(hwnd_);
     InvalidateRect(hwnd_, nullptr, FALSE);
@@ -95,9 +97,8 @@ void StatusLine::Paint(HDC dc) {
 
 void StatusLine::DrawText(HDC dc) {
     // The font stays in the line's own DC from one text to the next; a common DC forgets it on release.
-    const HFONT font = fonts::Window(Dpi());
-    if (GetCurrentObject(dc, OBJ_FONT) != font)
-        SelectObject(dc, font);
+    if (GetCurrentObject(dc, OBJ_FONT) != font_)
+        SelectObject(dc, font_);
     if (ellipsisWidth_ < 0) {
         SIZE ellipsis = {0, 0};
         GetTextExtentPoint32A(dc, kPathEllipsis, static_cast<int>(std::strlen(kPathEllipsis)), &ellipsis);

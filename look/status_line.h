@@ -64,6 +64,7 @@ class StatusLine : public Control {
     std::string fitted_;
     std::vector<int> extents_;
     int ellipsisWidth_ = -1;  // measured once for each DPI the line is drawn at
+    HFONT font_ = nullptr;    // the window font at the line's DPI, looked up once per DPI, not per text
 
     std::string details_;
     HoverTracker hover_;
