@@ -331,15 +331,29 @@ def draw_close(scale=1):
     return c
 
 
+def on_pixels(value, scale):
+    """A coordinate or width in units moved to the nearest pixel edge at ``scale``, so that an edge drawn crisp at
+    100 % stays crisp (a 1-unit outline is 1.25 pixels at 125 %, soft on one side). At 100 % the design's own value,
+    which may lie between pixels on purpose."""
+    return value if scale == 1 else math.floor(value * scale + 0.5) / scale
+
+
 def draw_browse(scale=1):
+    """A folder of whole-pixel edges and a whole-pixel outline at every scale."""
     c = Canvas(16, 16, scale=scale)
     brown = (140, 100, 20)
-    c.fill(Rect(1, 2, 7, 5, 0.8), brown)
-    c.fill(Rect(1, 3, 15, 14, 0.8), brown)
-    c.fill(Rect(2, 3, 6, 5), (226, 172, 48))
-    c.fill(Rect(2, 4, 14, 13), (226, 172, 48))
-    c.fill(Rect(1, 6, 15, 14, 0.8), brown)
-    c.fill(Rect(2, 7, 14, 13), vertical_gradient((255, 232, 130), (244, 192, 64), 7, 13))
+    yellow = (226, 172, 48)
+    tab = [on_pixels(v, scale) for v in (1, 2, 7, 5)]
+    back = [on_pixels(v, scale) for v in (1, 3, 15, 14)]
+    front = [on_pixels(v, scale) for v in (1, 6, 15, 14)]
+    line = on_pixels(1, scale)
+    c.fill(Rect(*tab, 0.8), brown)
+    c.fill(Rect(*back, 0.8), brown)
+    c.fill(Rect(tab[0] + line, tab[1] + line, tab[2] - line, tab[3]), yellow)
+    c.fill(Rect(back[0] + line, back[1] + line, back[2] - line, back[3] - line), yellow)
+    c.fill(Rect(*front, 0.8), brown)
+    c.fill(Rect(front[0] + line, front[1] + line, front[2] - line, front[3] - line),
+           vertical_gradient((255, 232, 130), (244, 192, 64), front[1] + line, front[3] - line))
     return c
 
 
@@ -398,14 +412,15 @@ def draw_logo(size, scale=1):
     """A yellow folder carrying the four attribute letters, drawn for the sizes of LOGO_LAYOUTS, optionally
     scaled up from one of them."""
     layout = LOGO_LAYOUTS[size]
-    outline, radius = layout["outline"], layout["radius"]
+    snap = lambda values: [on_pixels(v, scale) for v in values]  # noqa: E731
+    outline, radius = on_pixels(layout["outline"], scale), layout["radius"]
     c = Canvas(size, size, SS if size <= 64 else LARGE_SS, scale)
     brown = (130, 92, 18)
-    tab = Rect(*layout["tab"], radius)
-    back = Rect(*layout["back"], radius)
+    tab = Rect(*snap(layout["tab"]), radius)
+    back = Rect(*snap(layout["back"]), radius)
     c.fill(Union(tab, back), brown)
     c.fill(Union(tab.inset(outline), back.inset(outline)), (222, 165, 45))
-    front = Rect(*layout["front"], radius)
+    front = Rect(*snap(layout["front"]), radius)
     c.fill(front, brown)
     c.fill(front.inset(outline), vertical_gradient((255, 230, 128), (240, 184, 58), front.y0, front.y1))
     tile_x, tile_y, tile_w, tile_h, gap = layout["tiles"]
@@ -413,11 +428,22 @@ def draw_logo(size, scale=1):
     for n, letter in enumerate("ARHS"):
         x = tile_x + n * (tile_w + gap)
         corner = layout.get("tile_radius", 1.0) if font else 0.0
-        c.fill(Rect(x, tile_y, x + tile_w, tile_y + tile_h, corner), TILE_COLOURS[letter])
-        if font:
-            glyph = font[letter]
+        left, top, right, bottom = snap((x, tile_y, x + tile_w, tile_y + tile_h))
+        c.fill(Rect(left, top, right, bottom, corner), TILE_COLOURS[letter])
+        if not font:
+            continue
+        glyph = font[letter]
+        if scale == 1:
             c.pixel_art(x + (tile_w - len(glyph[0]) * cell) // 2, tile_y + (tile_h - len(glyph) * cell) // 2, glyph,
                         {"#": WHITE}, cell)
+            continue
+        # Scaled, a letter's cells are whole pixels (1.25 pixels would draw its strokes unevenly), as many as
+        # the scale rounds to, centred in the tile on a pixel edge.
+        pixels = max(1, math.floor(cell * scale + 0.5))
+        width, height = len(glyph[0]) * pixels, len(glyph) * pixels
+        at_x = math.floor(left * scale + (right - left) * scale / 2 - width / 2 + 0.5)
+        at_y = math.floor(top * scale + (bottom - top) * scale / 2 - height / 2 + 0.5)
+        c.pixel_art(at_x / scale, at_y / scale, glyph, {"#": WHITE}, pixels / scale)
     return c
 
 

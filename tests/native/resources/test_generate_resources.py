@@ -238,6 +238,21 @@ class GeneratedResources(unittest.TestCase):
                 self.assertGreater(same_kind, 0.9 * len(base) ** 2)
                 self.assertLessEqual(sorted(differences)[len(differences) // 2], 16, "colours differ")
 
+    def test_folder_outlines_stay_whole_pixels_at_every_scale(self):
+        # Across a row through a folder's front below the letters, a pixel is key colour, the outline's brown or
+        # the yellow inside: an edge between pixels (a 1-unit outline is 1.25 pixels at 125 %) would leave blends of
+        # brown and yellow or of brown and key. The logo's 1.5-unit outline at 100 % is soft by design.
+        folders = [("glyph_browse", (140, 100, 20), 10.5, (100,) + SCALES), ("logo", (130, 92, 18), 39.5, SCALES)]
+        for name, brown, row_at, percents in folders:
+            for percent in percents:
+                with self.subTest(name=name, percent=percent):
+                    rows = read_bitmap(self.files[name + SUFFIXES[percent] + ".bmp"])[2]
+                    row = rows[int(row_at * percent / 100)]
+                    blends = [(x, pixel) for x, pixel in enumerate(row)
+                              if pixel not in (KEY, brown) and pixel[0] < 235]
+                    self.assertEqual(blends, [])
+                    self.assertIn(brown, row)
+
     def test_icon_holds_every_size_windows_asks_for_the_two_largest_as_png(self):
         data = self.files["TarvikAttributes.ico"]
         reserved, kind, entries = icon_directory(data)
