@@ -243,12 +243,33 @@ def start_program(exe, *args, until_running=None):
     return _start_watched(lambda: programs.run(exe, *args), os.path.basename(exe), until_running)
 
 
+# What Wine's CreateProcess now and then answers for a program it could start a moment later: the
+# child's loader failed before the program's first instruction.
+_REFUSED_START = "CreateProcessW failed, error 1359"
+
+
+def _create_process(cwd, line, output=None):
+    """The probe's start of ``line``: the new process's id, or None where Wine refused the start with
+    ERROR_INTERNAL_ERROR, a start it never made (any other failure raises ProbeError)."""
+    words = ["start", cwd, line] + ([output] if output else [])
+    result = probe(*words, check=False)
+    if result["ok"]:
+        return result["pid"]
+    if _REFUSED_START in (result.get("error") or ""):
+        return None
+    raise ProbeError("probe %s: %s" % (" ".join(words), result.get("error")))
+
+
 def start_line(line, cwd="", until_running=None):
     """Starts a program with exactly the command line ``line`` (every quote and blank as given) inside
     the prefix; returns a Started. ``until_running`` (what, shown) waits until shown() is true while
     the program runs: a program that ends with exit code 1 before that, which our programs never do
-    on their own, is one that Wine never started, and is started once more (counted)."""
-    return _start_watched(lambda: Started(probe("start", cwd, line)["pid"], line), line, until_running)
+    on their own, is one that Wine never started, and is started once more (counted); so is one whose
+    start Wine refused with ERROR_INTERNAL_ERROR."""
+    def start_once():
+        pid = _create_process(cwd, line)
+        return Started(pid, line) if pid is not None else None
+    return _start_watched(start_once, line, until_running)
 
 
 def _start_watched(start_once, name, until_running):
@@ -257,6 +278,8 @@ def _start_watched(start_once, name, until_running):
 
     def run_once():
         started = start_once()
+        if started is None:
+            return None, _REFUSED_START
         if until_running is None:
             return started, None
         what, shown = until_running
@@ -273,10 +296,14 @@ def _start_watched(start_once, name, until_running):
             return started, started.returncode
 
     def unstarted(ran):
-        code = ran[1]
+        started, code = ran
+        if started is None:
+            return code
         return "it ended with exit code 1 before it showed anything" if code == 1 else None
 
     started, code = programs.once_more_if_unstarted(run_once, unstarted, name)
+    if started is None:
+        raise WineTestError("Wine refused to start %s twice: %s" % (name, code))
     if code is not None:
         raise AssertionError("%s ended with exit code %d before %s" % (name, code, until_running[0]))
     return started
@@ -290,15 +317,22 @@ def run_to_end(exe, *args, timeout=60.0):
     output = os.path.join(output_dir(), "output")
 
     def run_once():
-        started = Started(probe("start", "", line, wine_path(output))["pid"], line)
-        code = started.wait(timeout)
+        pid = _create_process("", line, wine_path(output))
+        if pid is None:
+            return None, _REFUSED_START
+        code = Started(pid, line).wait(timeout)
         with open(output, "rb") as f:
             return code, f.read().decode("utf-8", errors="replace")
 
     def unstarted(ran):
         code, text = ran
+        if code is None:
+            return text
         if programs.never_started(code, text, programs.prints_on_every_exit(exe)):
             return "exit code %d, output %r" % (code, text.strip()[:200])
         return None
 
-    return programs.once_more_if_unstarted(run_once, unstarted, line)
+    code, text = programs.once_more_if_unstarted(run_once, unstarted, line)
+    if code is None:
+        raise WineTestError("Wine refused to start %s twice: %s" % (line, text))
+    return code, text
