@@ -40,10 +40,10 @@ constexpr Place kDescriptionPlace = {kDescriptionMargin, kDescriptionMargin, 243
 
 // The fonts, as designed; made once for each DPI, they live for the whole run like the shared ones.
 // Should one not be made, the label falls back to the window font.
-constexpr FontSpec kNameFont = {"Times New Roman", -21, true};
-constexpr FontSpec kTitleFont = {"Verdana", -35, true};
+constexpr FontDesign kNameFont = {"Times New Roman", -21, true};
+constexpr FontDesign kTitleFont = {"Verdana", -35, true};
 // "r" in Marlett is the close cross.
-constexpr FontSpec kCrossFont = {"Marlett", -13, true, SYMBOL_CHARSET};
+constexpr FontDesign kCrossFont = {"Marlett", -13, true, SYMBOL_CHARSET};
 
 // The pointing hand of the picture set for `dpi` (32 pixels at 100 %, 40, 48 and 64 at 125, 150 and
 // 200 %: the sizes the cursor file holds, so the system never stretches one), one per DPI for the whole

@@ -29,8 +29,8 @@ void FlatButton::SetGlyph(const char* resourceName, GlyphPlace place) {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void FlatButton::SetFont(const FontSpec& font) {
-    SetFontSpec(&font);
+void FlatButton::SetFont(const FontDesign& font) {
+    SetFontDesign(&font);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -113,7 +113,7 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
         DrawFrame(dc, rect, colours_.border, line);
 
     const std::string caption = faceFixed_ ? face_ : Text();
-    ScopedSelect font(dc, fonts::Get(fontSpec_ ? *fontSpec_ : fonts::kWindow, dpi));
+    ScopedSelect font(dc, fonts::Get(fontDesign_ ? *fontDesign_ : fonts::kWindow, dpi));
     RECT textRect = {0, 0, 0, 0};
     if (!caption.empty())
         DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);

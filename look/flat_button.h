@@ -32,7 +32,7 @@ class FlatButton : public Control {
     void SetColours(const FlatButtonColours& colours) { colours_ = colours; }
     void SetFontColour(COLORREF colour);
     // The caption's font, at the button's DPI; the window font until then.
-    void SetFont(const FontSpec& font);
+    void SetFont(const FontDesign& font);
     void SetHint(FlatHint* hint, const std::string& text) { hover_.SetHint(hint, text); }
     void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
     // A name for screen readers on a button whose face shows a picture alone or a symbol letter. It

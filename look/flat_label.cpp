@@ -13,7 +13,7 @@ bool FlatLabel::Create(const ChildArgs& args) {
 
 void FlatLabel::SetStyle(const FlatLabelStyle& style) {
     style_ = style;
-    SetFontSpec(style.font);
+    SetFontDesign(style.font);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 

@@ -11,7 +11,7 @@
 namespace tarvik {
 
 struct FlatLabelStyle {
-    const FontSpec* font = nullptr;             // null: the window font
+    const FontDesign* font = nullptr;           // null: the window font
     COLORREF colour = CLR_INVALID;              // CLR_INVALID: the system window-text colour
     UINT format = DT_SINGLELINE | DT_NOPREFIX;  // DrawText flags: alignment, wrapping
 };

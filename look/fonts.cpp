@@ -38,20 +38,25 @@ bool IsBitmapOfOtherSize(HFONT font, int height) {
 
 }  // namespace
 
-HFONT Get(const FontSpec& spec, int dpi) {
+HFONT Get(const FontDesign& design, int dpi) {
     using Key = std::tuple<std::string, int, bool, BYTE, std::string, int, int>;
     static std::map<Key, HFONT> made;
-    const Key key = {spec.face,       spec.height, spec.bold, spec.charset, spec.scalableFace ? spec.scalableFace : "",
-                     spec.lineHeight, dpi};
+    const Key key = {design.face,
+                     design.height,
+                     design.bold,
+                     design.charset,
+                     design.scalableFace ? design.scalableFace : "",
+                     design.lineHeight,
+                     dpi};
     if (const auto found = made.find(key); found != made.end())
         return found->second;
-    const int height = Scaled(spec.height, dpi);
-    HFONT font = Create(spec.face, height, spec.bold, spec.charset);
-    if (font && spec.scalableFace && IsBitmapOfOtherSize(font, height)) {
+    const int height = Scaled(design.height, dpi);
+    HFONT font = Create(design.face, height, design.bold, design.charset);
+    if (font && design.scalableFace && IsBitmapOfOtherSize(font, height)) {
         DeleteObject(font);
         // A positive height asks for the line's height; without one the letters' height is asked.
-        const int line = spec.lineHeight > 0 ? Scaled(spec.lineHeight, dpi) : height;
-        font = Create(spec.scalableFace, line, spec.bold, spec.charset);
+        const int line = design.lineHeight > 0 ? Scaled(design.lineHeight, dpi) : height;
+        font = Create(design.scalableFace, line, design.bold, design.charset);
     }
     made[key] = font;
     return font;

@@ -12,7 +12,7 @@ namespace tarvik {
 // letters and the room above and below them) at 96 DPI: the controls were laid out around that line,
 // so the face standing in is sized by it, scaled, rather than by its letters, and still fits the line
 // where it has more room above and below its letters.
-struct FontSpec {
+struct FontDesign {
     const char* face = nullptr;
     int height = 0;
     bool bold = false;
@@ -27,12 +27,12 @@ namespace fonts {
 // 16 pixels and up, where 125, 150 and 200 % need 14, 17 and 22): at the other scales its TrueType
 // counterpart that Windows ships, "Microsoft Sans Serif", drawn to the same design, takes its place,
 // sized so that its line is as high as the bitmap face's 13-pixel line scaled.
-inline constexpr FontSpec kWindow = {"MS Sans Serif", -11, false, DEFAULT_CHARSET, "Microsoft Sans Serif", 13};
+inline constexpr FontDesign kWindow = {"MS Sans Serif", -11, false, DEFAULT_CHARSET, "Microsoft Sans Serif", 13};
 // The same, bold (title bars, Label1).
-inline constexpr FontSpec kWindowBold = {"MS Sans Serif", -11, true, DEFAULT_CHARSET, "Microsoft Sans Serif", 13};
+inline constexpr FontDesign kWindowBold = {"MS Sans Serif", -11, true, DEFAULT_CHARSET, "Microsoft Sans Serif", 13};
 
-// The font `spec` asks for at `dpi`; null should the system make none.
-HFONT Get(const FontSpec& spec, int dpi);
+// The font `design` asks for at `dpi`; null should the system make none.
+HFONT Get(const FontDesign& design, int dpi);
 inline HFONT Window(int dpi) {
     return Get(kWindow, dpi);
 }

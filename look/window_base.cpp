@@ -31,20 +31,20 @@ int WindowBase::Scale(int value) const {
     return Scaled(value, Dpi());
 }
 
-void WindowBase::SetFontSpec(const FontSpec* spec) {
-    if (!spec)
+void WindowBase::SetFontDesign(const FontDesign* design) {
+    if (!design)
         return;
-    fontSpec_ = spec;
-    SetFont(fonts::Get(*spec, Dpi()));
+    fontDesign_ = design;
+    SetFont(fonts::Get(*design, Dpi()));
 }
 
 void WindowBase::DpiChanged() {
-    if (fontSpec_)
-        SetFont(fonts::Get(*fontSpec_, Dpi()));
+    if (fontDesign_)
+        SetFont(fonts::Get(*fontDesign_, Dpi()));
 }
 
 void WindowBase::ApplyCreateArgs(const CreateArgs& args) {
-    SetFontSpec(args.font);
+    SetFontDesign(args.font);
 }
 
 LRESULT WindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -34,7 +34,7 @@ struct CreateArgs {
     int id = 0;             // a child's control id
     // Given to the window at its form's DPI once it is made, and again at each new DPI; null keeps its
     // class's own.
-    const FontSpec* font = nullptr;
+    const FontDesign* font = nullptr;
     UINT classStyle = 0;  // for a window class of our own, registered with the first window made
 };
 
@@ -85,13 +85,13 @@ class WindowBase {
     // Sets the font named in `args`, once the window is made, and keeps it for DpiChanged.
     void ApplyCreateArgs(const CreateArgs& args);
     // The window's font from now on, at its DPI; null leaves the one it has.
-    void SetFontSpec(const FontSpec* spec);
+    void SetFontDesign(const FontDesign* design);
     // The text a WM_SETTEXT carries in `lParam`, in our code page. A subclass sees the message in the
     // window's own character set, so a Unicode window's text is converted here.
     std::string TextOfSetText(LPARAM lParam) const;
 
     HWND hwnd_ = nullptr;
-    const FontSpec* fontSpec_ = nullptr;
+    const FontDesign* fontDesign_ = nullptr;
 
   private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
