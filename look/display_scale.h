@@ -10,6 +10,12 @@ inline constexpr int kDesignDpi = 96;
 // A line of one pixel is one pixel up to 143 DPI and two from 144 (150 %) on.
 int Scaled(int value, int dpi);
 
+// The width of a line drawn one pixel wide at 96 DPI (outlines, frames, edges): one pixel up to
+// 143 DPI, two from 144.
+inline int LineWidth(int dpi) {
+    return Scaled(1, dpi);
+}
+
 // The pictures come drawn at 100, 125, 150 and 200 %: the set for `dpi` is the largest not larger than
 // its scale, so a picture never outgrows the room laid out for it and is never stretched.
 int PictureScale(int dpi);

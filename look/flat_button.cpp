@@ -103,7 +103,7 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
     const bool focused = hover_.Inside() || (item.itemState & ODS_FOCUS) != 0;
 
     const int dpi = Dpi();
-    const int line = Scaled(1, dpi);
+    const int line = LineWidth(dpi);
     FillSolid(dc, rect, pressed ? colours_.faceDown : focused ? colours_.faceFocused : colours_.face);
     if (pressed)
         DrawEdges(dc, rect, colours_.shadow, colours_.highlight, line);

@@ -99,10 +99,10 @@ void FlatCheckBox::Paint(HDC target) {
     const int top = (client.bottom - boxSize) / 2;
     const RECT box = {0, top, boxSize, top + boxSize};
     FillSolid(dc, box, pressed ? colours::kCheckDown : (hover_.Inside() || focused) ? colours::kWhite : parent);
-    DrawFrame(dc, box, colours::kEdge, scaled(1));
+    DrawFrame(dc, box, colours::kEdge, LineWidth(dpi));
     if (state & BST_CHECKED) {
         // A tick of three strokes, two pixels thick at 96 DPI.
-        ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, scaled(1), colours::kBlack));
+        ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, LineWidth(dpi), colours::kBlack));
         ScopedSelect selected(dc, pen.Get());
         for (int i = 0; i < scaled(2); ++i) {
             MoveToEx(dc, scaled(3), top + scaled(5) + i, nullptr);

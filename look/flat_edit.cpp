@@ -1,6 +1,7 @@
 #include "look/flat_edit.h"
 
 #include "look/colours.h"
+#include "look/display_scale.h"
 #include "look/fonts.h"
 #include "look/paint.h"
 
@@ -72,7 +73,7 @@ void FlatEdit::PaintFrame() {
     FillSolid(dc, RECT{all.left, all.bottom - inset.bottom, all.right, all.bottom}, fill);
     FillSolid(dc, RECT{all.left, all.top, all.left + inset.left, all.bottom}, fill);
     FillSolid(dc, RECT{all.right - inset.right, all.top, all.right, all.bottom}, fill);
-    DrawFrame(dc, all, colours::kEdge, Scale(1));
+    DrawFrame(dc, all, colours::kEdge, LineWidth(Dpi()));
 }
 
 LRESULT FlatEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

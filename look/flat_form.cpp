@@ -153,7 +153,7 @@ LRESULT FlatForm::OnPaint() {
     // Borderless, the window's client area is all of it.
     RECT client;
     GetClientRect(hwnd_, &client);
-    DrawOutline(dc, client.right, client.bottom, Scale(1));
+    DrawOutline(dc, client.right, client.bottom, OutlineWidth(hwnd_));
     EndPaint(hwnd_, &ps);
     return 0;
 }

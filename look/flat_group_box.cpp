@@ -47,7 +47,7 @@ void FlatGroupBox::Paint(HDC target) {
     RECT textRect = {0, 0, 0, 0};
     DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
     const int frameTop = textRect.bottom / 2;
-    DrawFrame(dc, RECT{0, frameTop, client.right, client.bottom}, colours::kEdge, Scaled(1, dpi));
+    DrawFrame(dc, RECT{0, frameTop, client.right, client.bottom}, colours::kEdge, LineWidth(dpi));
     if (!caption.empty()) {
         // The caption breaks the top line, with a blank's width of room on each side.
         const int left = Scaled(kCaptionLeft, dpi);

@@ -33,7 +33,7 @@ void FlatHint::ShowFor(const std::string& text, int dpi) {
     dpi_ = dpi;
     const int strip = Scaled(kStripWidth, dpi);
     const int padding = Scaled(kPadding, dpi);
-    const int border = Scaled(1, dpi);
+    const int border = LineWidth(dpi);
     RECT measure = {0, 0, Scaled(kMaxHintWidth, dpi) - strip - 2 * padding - 2 * border, 0};
     {
         ScopedGetDC dc(hwnd_);

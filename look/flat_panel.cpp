@@ -1,5 +1,6 @@
 #include "look/flat_panel.h"
 
+#include "look/display_scale.h"
 #include "look/paint.h"
 
 namespace tarvik {
@@ -18,7 +19,7 @@ void FlatPanel::Paint(HDC dc) {
     RECT client;
     GetClientRect(hwnd_, &client);
     FillSolid(dc, client, colours_.followParent ? ParentColour(hwnd_) : colours_.fill);
-    DrawEdges(dc, client, colours_.topLeft, colours_.bottomRight, Scale(1));
+    DrawEdges(dc, client, colours_.topLeft, colours_.bottomRight, LineWidth(Dpi()));
 }
 
 }  // namespace tarvik

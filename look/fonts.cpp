@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "look/display_scale.h"
+#include "look/paint.h"
 
 namespace tarvik::fonts {
 
@@ -17,14 +18,11 @@ HFONT Create(const char* face, int height, bool bold, BYTE charset) {
 
 // The metrics of `font` on the screen; false when they cannot be read.
 bool MetricsOf(HFONT font, TEXTMETRICA& metrics) {
-    const HDC screen = GetDC(nullptr);
-    if (!screen)
+    const ScopedGetDC screen(nullptr);
+    if (!screen.Get())
         return false;
-    const HGDIOBJ old = SelectObject(screen, font);
-    const bool measured = GetTextMetricsA(screen, &metrics) != FALSE;
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    return measured;
+    const ScopedSelect selected(screen.Get(), font);
+    return GetTextMetricsA(screen.Get(), &metrics) != FALSE;
 }
 
 // Whether `font` is a bitmap font whose characters are not `height` pixels high (a negative height

@@ -28,6 +28,10 @@ void DrawOutline(HDC dc, int width, int height, int line) {
     DrawFrame(dc, RECT{0, 0, width, height}, colours::kBlack, line);
 }
 
+int OutlineWidth(HWND window) {
+    return LineWidth(WindowDpi(window));
+}
+
 void DrawOutlineOverChild(HWND child, HDC dc) {
     HWND top = GetAncestor(child, GA_ROOT);
     RECT window, rect;
@@ -36,7 +40,7 @@ void DrawOutlineOverChild(HWND child, HDC dc) {
     MapWindowPoints(child, top, reinterpret_cast<POINT*>(&rect), 2);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    const int line = Scaled(1, WindowDpi(top));
+    const int line = OutlineWidth(top);
     if (rect.left < line)
         FillSolid(dc, RECT{-rect.left, 0, line - rect.left, height}, colours::kBlack);
     if (rect.top < line)

@@ -13,6 +13,10 @@ void DrawFrame(HDC dc, const RECT& rect, COLORREF colour, int line = 1);
 // The black outline of a borderless window, `line` pixels wide, on its outermost rows and columns.
 void DrawOutline(HDC dc, int width, int height, int line = 1);
 
+// The width of the outline of the form `window` belongs to (the window itself or a control of it), at
+// the form's DPI.
+int OutlineWidth(HWND window);
+
 // Redraws the part of the window outline that a child control covers where it touches the window's
 // edge, so the outline stays whole around edge-to-edge controls such as the status line.
 void DrawOutlineOverChild(HWND child, HDC dc);

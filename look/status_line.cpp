@@ -6,7 +6,6 @@
 #include "look/fonts.h"
 #include "look/paint.h"
 #include "look/path_ellipsis.h"
-#include "look/window_dpi.h"
 
 namespace tarvik {
 
@@ -41,7 +40,7 @@ RECT InsideOutline(HWND line) {
     GetClientRect(line, &client);
     placed = client;
     MapWindowPoints(line, GetAncestor(line, GA_ROOT), reinterpret_cast<POINT*>(&placed), 2);
-    const int outline = Scaled(1, WindowDpi(line));
+    const int outline = OutlineWidth(line);
     RECT inside = client;
     inside.left = std::max<LONG>(client.left, outline - placed.left);
     inside.top = std::max<LONG>(client.top, outline - placed.top);

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "look/paint.h"
 #include "winapi/late_bound.h"
 
 namespace tarvik {
@@ -20,10 +21,8 @@ int SystemDpi() {
     static LateBound<UINT WINAPI()> getDpiForSystem(L"user32.dll", "GetDpiForSystem");
     if (auto* get = getDpiForSystem.Get())
         return static_cast<int>(get());
-    const HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kDesignDpi;
-    if (screen)
-        ReleaseDC(nullptr, screen);
+    const ScopedGetDC screen(nullptr);
+    const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : kDesignDpi;
     return dpi > 0 ? dpi : kDesignDpi;
 }
 
