@@ -85,7 +85,7 @@ void FlatHint::Paint(HDC target) {
     HDC dc = paint.Dc();
     FillSolid(dc, client, colours::kWhite);
     const auto scaled = [this](int value) { return Scaled(value, dpi_); };
-    const int border = scaled(1);
+    const int border = LineWidth(dpi_);
     const int stripWidth = scaled(kStripWidth);
     const int padding = scaled(kPadding);
     const RECT strip =

@@ -1,10 +1,10 @@
 """Both windows at a display scale other than 96 DPI: every size and place is its 96-DPI value times
 DPI/96 (the program scales a place's edges, so a width or height may be a pixel off its own value
-scaled), a control's place taken within its parent. The 96-DPI layout is read from the program itself, so the test follows the program's tables.
-Labels whose width the program fits to their text keep only their place: their size follows the text
-in the scaled font. A window moved to a monitor of another scale is told so by WM_DPICHANGED (Wine has
-one DPI for all monitors, so the probe sends it): the window takes the suggested rectangle and lays
-its controls out anew."""
+scaled), a control's place taken within its parent. The 96-DPI layout is read from the program
+itself, so the test follows the program's tables. Labels whose width the program fits to their text
+keep only their place: their size follows the text in the scaled font. A window moved to a monitor of
+another scale is told so by WM_DPICHANGED (Wine has one DPI for all monitors, so the probe sends it):
+the window takes the suggested rectangle and lays its controls out anew."""
 
 import os
 import sys

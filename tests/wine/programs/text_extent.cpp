@@ -9,9 +9,10 @@
 // "prefix" (one line, "&" marks the accelerator and takes no room) or "wrap" (broken at words to fit
 // WIDTH pixels). FACE "@window" is the windows' own font (regular, or bold with BOLD 1), made by the
 // program's code at this process's DPI, so the test measures in the very font the program asks for at
-// each scale (HEIGHT and CHARSET are then not used). Prints, numbered from 0, "size.N=WIDTHxHEIGHT" and "face.N=" the
-// face the font mapper chose, then "dpi=" the screen's DPI as this process sees it (the display scale the prefix had
-// when it started). A font handle cannot be read from another process, so the request travels instead.
+// each scale (HEIGHT and CHARSET are then not used). Prints, numbered from 0, "size.N=WIDTHxHEIGHT"
+// and "face.N=" the face the font mapper chose, then "dpi=" the screen's DPI as this process sees it
+// (the display scale the prefix had when it started). A font handle cannot be read from another
+// process, so the request travels instead.
 // Exit code 0, or 2 when the command line is wrong.
 
 #include <windows.h>

@@ -144,6 +144,35 @@ def _answer_time(commands):
     return seconds
 
 
+# SendMessageTimeout's ERROR_TIMEOUT: the window's thread took no message for the probe's 5 s.
+_NO_ANSWER = "error 1460"
+_STALL_WAIT_MS = 60000
+
+
+def _once_more_where_unanswered(commands, frames, asked):
+    """Makes once more, counted as a retry, each control read that the program's window left unanswered
+    for 5 s, after the window answers again. Seen once in a full run: an idle program's thread held
+    for some 10 s (Wine returns the read only when the thread runs again). A program that hangs still
+    fails: the window does not answer within a minute, or the probe's answer is overdue."""
+    stalled = [i for i, (command, frame) in enumerate(zip(commands, frames))
+               if command[0] == "control" and dict(frame).get("ok") != "1" and
+               dict(frame).get("error", "").endswith(_NO_ANSWER)]
+    if not stalled:
+        return frames
+    caption = commands[stalled[0]][1]
+    settle = ["settle", caption, str(_STALL_WAIT_MS)]
+    if dict(_server.ask([settle], _answer_time([settle]))[0]).get("ok") != "1":
+        return frames
+    retries.count_retry("reading the controls of %r" % caption,
+                        "its window did not answer within 5 s (%s); it answered again %.1f s after the read"
+                        % (_NO_ANSWER, time.monotonic() - asked))
+    again = [commands[i] for i in stalled]
+    frames = list(frames)
+    for i, frame in zip(stalled, _server.ask(again, _answer_time(again))):
+        frames[i] = frame
+    return frames
+
+
 def probe_many(commands, check=True):
     """Runs several probe commands (each a list of words) in one round trip; returns one dict per
     command, "ok" a bool and every other value the text the probe printed. With ``check`` a command
@@ -338,32 +367,3 @@ def run_to_end(exe, *args, timeout=60.0):
     if code is None:
         raise WineTestError("Wine refused to start %s twice: %s" % (line, text))
     return code, text
-
-
-# SendMessageTimeout's ERROR_TIMEOUT: the window's thread took no message for the probe's 5 s.
-_NO_ANSWER = "error 1460"
-_STALL_WAIT_MS = 60000
-
-
-def _once_more_where_unanswered(commands, frames, asked):
-    """Makes once more, counted as a retry, each control read that the program's window left unanswered
-    for 5 s, after the window answers again. Seen once in a full run: an idle program's thread held
-    for some 10 s (Wine returns the read only when the thread runs again). A program that hangs still
-    fails: the window does not answer within a minute, or the probe's answer is overdue."""
-    stalled = [i for i, (command, frame) in enumerate(zip(commands, frames))
-               if command[0] == "control" and dict(frame).get("ok") != "1" and
-               dict(frame).get("error", "").endswith(_NO_ANSWER)]
-    if not stalled:
-        return frames
-    caption = commands[stalled[0]][1]
-    settle = ["settle", caption, str(_STALL_WAIT_MS)]
-    if dict(_server.ask([settle], _answer_time([settle]))[0]).get("ok") != "1":
-        return frames
-    retries.count_retry("reading the controls of %r" % caption,
-                        "its window did not answer within 5 s (%s); it answered again %.1f s after the read"
-                        % (_NO_ANSWER, time.monotonic() - asked))
-    again = [commands[i] for i in stalled]
-    frames = list(frames)
-    for i, frame in zip(stalled, _server.ask(again, _answer_time(again))):
-        frames[i] = frame
-    return frames
