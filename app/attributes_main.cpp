@@ -46,7 +46,7 @@ class TfrmAttributesMain::RunButton : public CommandButton {
 };
 
 // The Undo button as the undo command sees it: it reads "Cancel" while its undo runs, and shows
-// then even though nothing is on offer.
+// then even though nothing is on offer. Whether it shows follows the engine, not the caption.
 class TfrmAttributesMain::UndoButton : public RunButton {
   public:
     UndoButton(FlatButton& button, TfrmAttributesMain& form) : RunButton(button), form_(form) {}
@@ -207,7 +207,8 @@ void TfrmAttributesMain::BtnRunClick(FlatButton& sender) {
 }
 
 void TfrmAttributesMain::BtnUndoClick() {
-    // Its accelerator reaches it hidden too; with nothing on offer there is nothing to do.
+    // Its accelerator reaches it hidden too; with nothing on offer and no undo running there is
+    // nothing to do.
     if (!IsWindowEnabled(BtnUndo.Hwnd()))
         return;
     UndoButton button(BtnUndo, *this);
@@ -215,7 +216,9 @@ void TfrmAttributesMain::BtnUndoClick() {
 }
 
 void TfrmAttributesMain::UpdateUndoButton() {
-    const bool running = BtnUndo.Text() == kCancelCaption;
+    // An undo runs while a command nested in its pump has cleared the cancel asked of it: the button
+    // must still show, and cancel it.
+    const bool running = engine_.UndoRunning();
     const bool shown = running || undoOffer_.has_value();
     std::string hint;
     if (running)

@@ -69,6 +69,7 @@ struct UndoCounts {
     size_t changedSince = 0;  // changed again after the command: that change stays
     size_t missing = 0;       // no longer there
     size_t failed = 0;        // could not be put back
+    size_t outside = 0;       // named a path outside the command's roots: never applied
 };
 
 // The status line's end text of an undo; `stopped` when it was cancelled.
@@ -85,12 +86,15 @@ class AttributeEngine {
     // Tag 1: the path itself only.
     void BtnRunClick(CommandButton& sender);
 
-    // Puts back what the last command not yet undone changed, or cancels the running undo when the
-    // caption reads "Cancel". Does nothing while another command runs.
+    // Puts back what the last command not yet undone changed, or cancels the running undo. Does
+    // nothing while another command runs. The button reads "Cancel" while its undo runs.
     void BtnUndoClick(CommandButton& sender);
+    // An undo runs (it may be waiting on a command nested in its pump): its button shows and cancels it.
+    bool UndoRunning() const { return undoing_ != 0; }
 
-    // Tells the window what Undo would take back now (OfferUndo). Called once the window is up; the
-    // commands call it themselves whenever the offer may have changed.
+    // Tells the window what Undo would take back now (OfferUndo). Called once the window is up and
+    // whenever another instance may have changed the journals (the window activated); the commands
+    // call it themselves whenever the offer may have changed. Does nothing while a command runs.
     void RefreshUndoOffer();
 
     // Gives the pair to everything `pattern` matches and to everything below each match. What could not
@@ -116,6 +120,11 @@ class AttributeEngine {
     // that fails for another reason than a missing path is a failure of its own (not so below an entry
     // whose reading failed already).
     uint32_t Walk(const std::string& pattern, bool listingCounts);
+    // Starts a listing for the walk; its error as Walk returns it, counted as Walk says.
+    uint32_t OpenLevel(const std::string& pattern,
+                       bool listingCounts,
+                       FoundEntry* first,
+                       std::unique_ptr<FileSystem::Listing>* listing);
     // `listed`: the path is a name the walk listed, rather than one the user typed.
     void SetEntryAttributes(const std::string& path, std::optional<uint32_t> current, bool listed);
     // The pattern names no existing entry: its folder is missing, or its last component names none.
@@ -127,13 +136,19 @@ class AttributeEngine {
     void Complete(const std::string& status);
     void Finish(const std::string& status, const std::string& details, DetailsKind kind);
     void RunOne(const std::string& path);
+    // The full path a command on `path` (a pattern, or a path of "just this one") starts from: the
+    // entry it names, or the folder a wildcard lists. Undo keeps within it.
+    std::optional<std::string> StartRoot(const std::string& path);
     // Writes the change to the running command's journal before it is made.
     void RecordChange(const std::string& path, uint32_t current, uint32_t value);
     // Keeps the newest kJournalsKept journals; a journal in use stays.
     void PruneJournals();
     bool JournalInUse(const std::string& name) const;
-    // The newest journal not yet undone, with a look at its head; nothing when there is none.
+    // The newest journal not yet undone, with a look at its head; nothing when there is none, or
+    // when a newer one is still being written by another instance of the program.
     std::optional<Undoable> FindUndoable();
+    // Whether a journal holds an "undone" line anywhere; remembered for the journal at its size.
+    bool UndoneAnywhere(const std::string& name, JournalStore::Reader& reader);
     void Undo(CommandButton& sender);
 
     FileSystem& fs_;
@@ -144,6 +159,14 @@ class AttributeEngine {
     CommandRecord* command_ = nullptr;  // the innermost command that runs
     // The journals being written or undone now, which no pruning may take.
     std::vector<std::string> journalsInUse_;
+    int undoing_ = 0;  // undos running, nested ones counted
+    // The last journal read whole for an "undone" line: its name, its size then, and the answer.
+    struct UndoneScan {
+        std::string name;
+        uint64_t size = 0;
+        bool undone = false;
+    };
+    std::optional<UndoneScan> undoneScan_;
 };
 
 }  // namespace tarvik

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/attribute_engine.h"
+#include "engine/journal_bounds.h"
 #include "engine/journal_format.h"
 #include "engine/journal_reader.h"
 
@@ -46,8 +47,8 @@ std::string UndoStatus(const UndoCounts& counts, bool stopped) {
     std::string rest;
     if (counts.changedSince != 0)
         rest += ", " + std::to_string(counts.changedSince) + " changed since";
-    if (counts.missing + counts.failed != 0)
-        rest += ", " + std::to_string(counts.missing + counts.failed) + " failed";
+    if (const size_t failed = counts.missing + counts.failed + counts.outside)
+        rest += ", " + std::to_string(failed) + " failed";
     // Longer than 50 characters, which the line holds in the window's font, "put" gives way to the counts.
     const std::string putBack = "  Undo: " + std::to_string(counts.putBack) + " put back" + rest + ".";
     return putBack.size() <= 50 ? putBack : "  Undo: " + std::to_string(counts.putBack) + " back" + rest + ".";
@@ -98,6 +99,12 @@ class AttributeEngine::UndoRun {
             NotPutBack(entry.path, error);
     }
 
+    // A line naming a path outside every folder its command started from: left alone.
+    void Outside(const std::string& path) {
+        ++counts_.outside;
+        Name(path, "Outside the folders and entries the command started from; left alone.");
+    }
+
     const UndoCounts& Counts() const { return counts_; }
 
     // The details: what was undone, the counts in sentences, how far the journal could be read, then the
@@ -117,6 +124,16 @@ class AttributeEngine::UndoRun {
             text += "\n" + Counted(counts_.missing, "entry is", "entries are") + " no longer there.";
         if (counts_.failed != 0)
             text += "\n" + Counted(counts_.failed, "entry", "entries") + " could not be put back.";
+        if (counts_.outside != 0) {
+            text += "\n" + Counted(counts_.outside, "line", "lines") + " of the journal named " +
+                    (counts_.outside == 1 ? "a path" : "paths") +
+                    " outside the folders and entries the command started from, and " +
+                    (counts_.outside == 1 ? "was" : "were") + " left alone.";
+            if (scan_.version == kJournalVersionPathsAsTyped && PathsAsTypedRoots(scan_.command, scan_.typed).empty())
+                text += "\nAn earlier version wrote this journal with the path as typed, " + scan_.typed +
+                        ", relative to a folder it did not note: its entries cannot be told from others of "
+                        "the same names, so none is put back.";
+        }
         if (stopped)
             text += "\nThe undo was stopped; Undo again puts back the rest.";
         if (readError != 0) {
@@ -163,9 +180,13 @@ std::optional<AttributeEngine::Undoable> AttributeEngine::FindUndoable() {
             continue;
         uint32_t error = 0;
         const std::unique_ptr<JournalStore::Reader> reader = journals_.Open(name, &error);
-        // Not to be opened: another instance of the program is writing it, or it is gone.
-        if (!reader)
-            continue;
+        if (!reader) {
+            // Another instance of the program is writing it: its command is the newest and still
+            // runs, and nothing older may be taken back before it.
+            if (error == kErrorSharingViolation)
+                return std::nullopt;
+            continue;  // gone since it was listed
+        }
         JournalScan head = ScanJournal(*reader, true);
         // A journal cut before its command's line holds nothing to undo; a later version's is offered,
         // so that the undo can say why it leaves it alone.
@@ -174,14 +195,29 @@ std::optional<AttributeEngine::Undoable> AttributeEngine::FindUndoable() {
             continue;
         // Only the last command is undone: once it has been, older ones are no longer on offer, as
         // their entries may have been changed by it since.
-        if (ours && EndsUndone(*reader))
+        if (ours && UndoneAnywhere(name, *reader))
             return std::nullopt;
         return Undoable{name, std::move(head)};
     }
     return std::nullopt;
 }
 
+bool AttributeEngine::UndoneAnywhere(const std::string& name, JournalStore::Reader& reader) {
+    // An undo writes its line last; only a journal added to since needs reading whole.
+    if (EndsUndone(reader))
+        return true;
+    const uint64_t size = reader.Size();
+    if (undoneScan_ && undoneScan_->name == name && undoneScan_->size == size)
+        return undoneScan_->undone;
+    const bool undone = ScanJournal(reader, false).undone;
+    undoneScan_ = UndoneScan{name, size, undone};
+    return undone;
+}
+
 void AttributeEngine::RefreshUndoOffer() {
+    // A command withdrew the offer at its start and makes it again at its end.
+    if (command_)
+        return;
     const std::optional<Undoable> undoable = FindUndoable();
     if (undoable)
         window_.OfferUndo(UndoOffer{undoable->head.typed, undoable->head.time,
@@ -231,19 +267,26 @@ void AttributeEngine::Undo(CommandButton& sender) {
     }
 
     UndoRun run(*this, scan);
+    const std::vector<std::string> roots =
+        scan.version == kJournalVersionPathsAsTyped ? PathsAsTypedRoots(scan.command, scan.typed) : scan.roots;
     BackwardLines lines(*reader, scan.entriesBegin, scan.entriesEnd);
     std::string_view text;
     bool stopped = false;
     uint32_t readError = scan.readError;
     while (!stopped && lines.Previous(&text)) {
         const JournalLine entry = ParseJournalLine(text);
+        if (entry.kind == JournalLine::Kind::kRoot)
+            continue;
         // The forward pass found these lines sound; one that no longer is was changed since.
         if (entry.kind != JournalLine::Kind::kEntry) {
             readError = kErrorHandleEof;
             break;
         }
         window_.ShowStatus(kStatusIndent + entry.path);
-        run.PutBack(entry);
+        if (WithinRoots(entry.path, roots))
+            run.PutBack(entry);
+        else
+            run.Outside(entry.path);
         window_.RepaintNow();
         window_.Pump();
         stopped = StopRequested;

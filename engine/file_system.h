@@ -51,9 +51,13 @@ class FileSystem {
     // The attributes of `path`, or nothing when they cannot be read (LastError then tells why).
     virtual std::optional<uint32_t> ReadAttributes(const std::string& path) = 0;
 
-    // The system's error code of the last FindFirst or ReadAttributes that failed, as GetLastError
-    // would give it right after that call. Only meaningful right after such a failure.
+    // The system's error code of the last FindFirst, ReadAttributes or FullPath that failed, as
+    // GetLastError would give it right after that call. Only meaningful right after such a failure.
     virtual uint32_t LastError() const = 0;
+
+    // `path` in full, as the system resolves it: from the current folder, with "." and ".." parts
+    // gone and "/" read as "\" (GetFullPathName); nothing when it cannot be had (LastError says why).
+    virtual std::optional<std::string> FullPath(const std::string& path) = 0;
 
     // Gives the entry `value` (see MergeAttributes for what reaches the system). `current` is what
     // ReadAttributes just returned, when the caller has it. An entry that is a link (reparse point)
@@ -78,6 +82,7 @@ class FileSystem {
 constexpr uint32_t kErrorFileNotFound = 2;
 constexpr uint32_t kErrorPathNotFound = 3;
 constexpr uint32_t kErrorAccessDenied = 5;
+constexpr uint32_t kErrorSharingViolation = 32;  // a file another program holds open
 constexpr uint32_t kErrorInvalidDrive = 15;
 constexpr uint32_t kErrorNoMoreFiles = 18;
 constexpr uint32_t kErrorBadNetPath = 53;

@@ -215,7 +215,7 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& p
                                                             const std::wstring& widePath,
                                                             const std::wstring& systemPath) {
     size_t folderLength = 0;
-    const std::optional<std::wstring> full = FullPath(widePath, &folderLength);
+    const std::optional<std::wstring> full = tarvik::FullPath(widePath, &folderLength);
     HANDLE handle =
         full ? OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0) : INVALID_HANDLE_VALUE;
     if (handle == INVALID_HANDLE_VALUE && full)
@@ -289,6 +289,17 @@ uint32_t Win32FileSystem::KeptAttributes(bool directory) const {
     if (!RunsUnderWine())
         return kBoxAttributes;
     return directory ? kAttrHidden | kAttrSystem : kAttrReadOnly | kAttrHidden | kAttrSystem;
+}
+
+std::optional<std::string> Win32FileSystem::FullPath(const std::string& path) {
+    const std::optional<std::wstring> wide = WideFromAnsi(path);
+    const std::optional<std::wstring> full = wide ? tarvik::FullPath(*wide, nullptr) : std::nullopt;
+    std::optional<std::string> ansi = full ? AnsiFromWide(*full) : std::nullopt;
+    if (!ansi) {
+        const DWORD error = wide && !full ? GetLastError() : ERROR_NO_UNICODE_TRANSLATION;
+        lastError_ = error != 0 ? error : ERROR_INVALID_NAME;
+    }
+    return ansi;
 }
 
 std::string Win32FileSystem::ErrorMessage(uint32_t error) {

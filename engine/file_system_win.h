@@ -25,6 +25,7 @@ class Win32FileSystem : public FileSystem {
     std::optional<uint32_t> ReadAttributes(const std::string& path) override;
     uint32_t LastError() const override { return lastError_; }
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
+    std::optional<std::string> FullPath(const std::string& path) override;
     // Under Wine fewer than four: neither Archive nor Read-only on folders, nor Archive on files.
     uint32_t KeptAttributes(bool directory) const override;
     std::string ErrorMessage(uint32_t error) override;

@@ -13,6 +13,7 @@ const char kEscapeDigits[] = "0123456789ABCDEF";
 const char kRunWord[] = "run";
 const char kJustThisOneWord[] = "just-this-one";
 const char kUndoneWord[] = "undone";
+const char kRootWord[] = "from";
 constexpr size_t kCheckBytes = 8;
 
 std::array<uint32_t, 256> MakeCrcTable() {
@@ -101,8 +102,7 @@ JournalLine ParseHeader(std::string_view line) {
         parsed.version = version;
         return parsed;
     }
-    if (version == kJournalVersion && line.substr(0, at) == JournalHeaderLine().substr(0, at) &&
-        at + 1 + kCheckBytes == line.size() && line[at] == '\t') {
+    if (version >= kJournalVersionPathsAsTyped && at + 1 + kCheckBytes == line.size() && line[at] == '\t') {
         uint32_t crc = 0;
         if (ParseHex(line.substr(at + 1), &crc) && crc == Crc32(line.substr(0, at))) {
             parsed.kind = JournalLine::Kind::kHeader;
@@ -192,6 +192,10 @@ std::string JournalUndoneLine(const std::string& time) {
     return Checked(kUndoneWord + ("\t" + EscapeJournalText(time)));
 }
 
+std::string JournalRootLine(const std::string& fullPath) {
+    return Checked(kRootWord + ("\t" + EscapeJournalText(fullPath)));
+}
+
 JournalLine ParseJournalLine(std::string_view line) {
     JournalLine parsed;
     if (line.compare(0, sizeof kJournalFormatName - 1, kJournalFormatName) == 0)
@@ -219,9 +223,13 @@ JournalLine ParseJournalLine(std::string_view line) {
         parsed.command = command[0] == kRunWord ? JournalCommand::kRun : JournalCommand::kJustThisOne;
         return parsed;
     }
-    std::array<std::string_view, 2> undone;
-    if (SplitFields(content, &undone) && undone[0] == kUndoneWord && UnescapeJournalText(undone[1], &parsed.time))
+    std::array<std::string_view, 2> pair;
+    if (!SplitFields(content, &pair))
+        return parsed;
+    if (pair[0] == kUndoneWord && UnescapeJournalText(pair[1], &parsed.time))
         parsed.kind = JournalLine::Kind::kUndone;
+    else if (pair[0] == kRootWord && !pair[1].empty() && UnescapeJournalText(pair[1], &parsed.path))
+        parsed.kind = JournalLine::Kind::kRoot;
     return parsed;
 }
 
@@ -245,12 +253,25 @@ std::string NextJournalName(const std::string& stamp, const std::string& newest)
     // The clock stands still or went back: one after the newest.
     const size_t sequence = newest.size() - 6;
     const int next = (newest[sequence] - '0') * 10 + (newest[sequence + 1] - '0') + 1;
-    if (next > 99)
-        return name;
     name = newest;
-    name[sequence] = static_cast<char>('0' + next / 10);
-    name[sequence + 1] = static_cast<char>('0' + next % 10);
-    return name;
+    if (next <= 99) {
+        name[sequence] = static_cast<char>('0' + next / 10);
+        name[sequence + 1] = static_cast<char>('0' + next % 10);
+        return name;
+    }
+    // The newest stamp's digits, read as one number, plus one, and the count from 00 again: still a
+    // name of the same shape that sorts after the newest, though no longer a time of the clock.
+    name[sequence] = name[sequence + 1] = '0';
+    for (size_t i = sequence - 1; i-- > 0;) {
+        if (name[i] < '0' || name[i] > '9')
+            continue;
+        if (name[i] != '9') {
+            ++name[i];
+            return name;
+        }
+        name[i] = '0';
+    }
+    return stamp + "-00.txt";  // past 9999: no name sorts later
 }
 
 }  // namespace tarvik

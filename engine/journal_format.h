@@ -2,11 +2,16 @@
 // The undo journal's text: one line per record, each a person can read and each carrying its own
 // check, so that a line cut short or damaged is recognised on its own:
 //
-//   TarvikAttributes undo journal 1<TAB>CRC
-//   run<TAB>2024-05-01 14:03:59<TAB>C:\Data<TAB>CRC            (the command, its local time, the path as typed)
-//   00000020<TAB>000000a1<TAB>C:\Data\a.txt<TAB>CRC            (old value, value given, the entry's path)
+//   TarvikAttributes undo journal 2<TAB>CRC
+//   run<TAB>2024-05-01 14:03:59<TAB>Data<TAB>CRC               (the command, its local time, the path as typed)
+//   from<TAB>C:\Users\me\Data<TAB>CRC                         (where it started from, in full)
+//   00000020<TAB>000000a1<TAB>C:\Users\me\Data\a.txt<TAB>CRC  (old value, value given, the entry's full path)
 //   ...
 //   undone<TAB>2024-05-01 14:10:02<TAB>CRC                     (appended once an undo has run to its end)
+//
+// A "from" line comes before the entries it bounds: one after the command's line, and one more for
+// each command nested in it (started in its pump) before that command's entries. Format 1 had no
+// "from" lines and kept the paths as the walk built them, relative ones included; it is still read.
 //
 // CRC is the CRC-32 of everything before the last tab, in 8 lower-case hex digits; every line ends
 // in "\n". Texts are escaped ("%" and the control characters as "%XX"), so no path can break a line
@@ -18,7 +23,9 @@
 
 namespace tarvik {
 
-constexpr int kJournalVersion = 1;
+constexpr int kJournalVersion = 2;
+// The first format, which named entries as the walk built them and had no "from" lines.
+constexpr int kJournalVersionPathsAsTyped = 1;
 extern const char kJournalFormatName[];  // "TarvikAttributes undo journal"
 
 // Bytes of an entry's line besides its escaped path: two values, the check, three tabs and the end.
@@ -40,21 +47,23 @@ std::string JournalHeaderLine();
 std::string JournalCommandLine(JournalCommand command, const std::string& time, const std::string& typed);
 std::string JournalEntryLine(uint32_t oldValue, uint32_t newValue, const std::string& path);
 std::string JournalUndoneLine(const std::string& time);
+std::string JournalRootLine(const std::string& fullPath);
 
 struct JournalLine {
     enum class Kind {
         kBad,     // not a whole, sound line of this format
-        kHeader,  // this version's first line
+        kHeader,  // the first line of this format or an earlier one this version reads: `version`
         kNewer,   // the first line of a later version: `version` says which
         kCommand,
         kEntry,
         kUndone,
+        kRoot,  // where a command started from: `path`
     };
     Kind kind = Kind::kBad;
     int version = 0;
     JournalCommand command = JournalCommand::kRun;
     std::string time;  // of the command, or of the undo
-    std::string path;  // the path as typed (command) or the entry's
+    std::string path;  // the path as typed (command), the entry's, or the root's
     uint32_t oldValue = 0;
     uint32_t newValue = 0;
 };
@@ -66,7 +75,8 @@ JournalLine ParseJournalLine(std::string_view line);
 // "20240501T120359.123Z-00.txt", the last two digits telling apart journals of one millisecond.
 bool IsJournalName(std::string_view name);
 // The name of a journal made at `stamp` ("20240501T120359.123Z"): after `newest`, the newest name
-// there is (empty if none), even where the clock was put back.
+// there is (empty if none), even where the clock was put back or stands still for more than a
+// hundred journals (the name then counts on from the newest's stamp, as a number).
 std::string NextJournalName(const std::string& stamp, const std::string& newest);
 
 }  // namespace tarvik

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/journal_format.h"
 #include "engine/journal_store.h"
@@ -13,6 +14,10 @@ namespace tarvik {
 
 // The size of every read.
 constexpr size_t kJournalChunk = 64 * 1024;
+
+// The most "from" lines a scan keeps: one per command nested in the journal's, a few in practice.
+// Those beyond are read past, and entries below them only are not undone.
+constexpr size_t kJournalMostRoots = 1024;
 
 // A journal that ends before the length it had when it was opened (ERROR_HANDLE_EOF).
 constexpr uint32_t kErrorHandleEof = 38;
@@ -37,6 +42,9 @@ struct JournalScan {
     JournalCommand command = JournalCommand::kRun;
     std::string time;   // of the command
     std::string typed;  // the path the command was given, as typed
+    // Where the command and those nested in it started from, in full (a forward pass of the whole
+    // journal only; none in format 1).
+    std::vector<std::string> roots;
     uint64_t entriesBegin = 0;
     uint64_t entriesEnd = 0;  // where the entries end: the "undone" line, if any, starts there
     uint64_t soundEnd = 0;    // the end of the last sound line

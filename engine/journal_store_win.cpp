@@ -193,22 +193,28 @@ std::string ReadableStamp(const SYSTEMTIME& t) {
 
 }  // namespace
 
-std::string Win32JournalStore::Folder(uint32_t* error) {
+std::string Win32JournalStore::Folder(bool create, uint32_t* error) {
     *error = 0;
-    if (!folder_.empty())
-        return folder_;
-    // The API's own buffer size: the known-folder call would need a GUID from libuuid, and ole32.
-    wchar_t base[MAX_PATH];
-    const HRESULT result = SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
-    std::optional<std::string> folder = SUCCEEDED(result) ? AnsiFromWide(base) : std::nullopt;
-    if (!folder || folder->empty()) {
-        *error = SUCCEEDED(result) ? ERROR_NO_UNICODE_TRANSLATION : HRESULT_CODE(result);
-        return std::string();
+    if (appData_.empty()) {
+        // The API's own buffer size: the known-folder call would need a GUID from libuuid, and ole32.
+        wchar_t base[MAX_PATH];
+        const HRESULT result = SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
+        const std::optional<std::string> appData = SUCCEEDED(result) ? AnsiFromWide(base) : std::nullopt;
+        if (!appData || appData->empty()) {
+            *error = SUCCEEDED(result) ? ERROR_NO_UNICODE_TRANSLATION : HRESULT_CODE(result);
+            return std::string();
+        }
+        appData_ = *appData;
     }
+    std::string folder = appData_;
     for (const char* part : kFolders) {
-        *folder += '\\';
-        *folder += part;
-        const std::optional<std::wstring> system = SystemPath(*folder);
+        folder += '\\';
+        folder += part;
+        // Made when the first journal is: a copy of the program that never changes anything leaves
+        // no folder behind.
+        if (!create || created_)
+            continue;
+        const std::optional<std::wstring> system = SystemPath(folder);
         if (!system) {
             *error = ERROR_NO_UNICODE_TRANSLATION;
             return std::string();
@@ -218,12 +224,12 @@ std::string Win32JournalStore::Folder(uint32_t* error) {
             return std::string();
         }
     }
-    folder_ = *folder;
-    return folder_;
+    created_ = created_ || create;
+    return folder;
 }
 
 std::unique_ptr<JournalStore::Writer> Win32JournalStore::Create(std::string* name, uint32_t* error) {
-    const std::string folder = Folder(error);
+    const std::string folder = Folder(true, error);
     if (folder.empty())
         return nullptr;
     SYSTEMTIME now;
@@ -249,7 +255,7 @@ std::unique_ptr<JournalStore::Writer> Win32JournalStore::Create(std::string* nam
 std::vector<std::string> Win32JournalStore::List() {
     std::vector<std::string> names;
     uint32_t error = 0;
-    const std::string folder = Folder(&error);
+    const std::string folder = Folder(false, &error);
     const std::optional<std::wstring> pattern = folder.empty() ? std::nullopt : SystemPath(folder + "\\*.txt");
     if (!pattern)
         return names;
@@ -269,7 +275,7 @@ std::vector<std::string> Win32JournalStore::List() {
 }
 
 std::unique_ptr<JournalStore::Reader> Win32JournalStore::Open(const std::string& name, uint32_t* error) {
-    const std::string folder = Folder(error);
+    const std::string folder = Folder(false, error);
     if (folder.empty())
         return nullptr;
     // Sharing reading only: a journal that is still being written cannot be opened.
@@ -289,7 +295,7 @@ std::unique_ptr<JournalStore::Reader> Win32JournalStore::Open(const std::string&
 
 uint32_t Win32JournalStore::ReplaceTail(const std::string& name, uint64_t length, std::string_view tail) {
     uint32_t error = 0;
-    const std::string folder = Folder(&error);
+    const std::string folder = Folder(false, &error);
     if (folder.empty())
         return error;
     const HANDLE file = OpenJournal(folder + "\\" + name, GENERIC_WRITE, 0, OPEN_EXISTING);
@@ -305,7 +311,7 @@ uint32_t Win32JournalStore::ReplaceTail(const std::string& name, uint64_t length
 
 void Win32JournalStore::Remove(const std::string& name) {
     uint32_t error = 0;
-    const std::string folder = Folder(&error);
+    const std::string folder = Folder(false, &error);
     const std::optional<std::wstring> path = folder.empty() ? std::nullopt : SystemPath(folder + "\\" + name);
     // Deliberately unchecked: a journal another instance still has open stays until a later pruning.
     if (path)

@@ -22,11 +22,13 @@ class Win32JournalStore : public JournalStore {
     void Remove(const std::string& name) override;
     std::string LocalTime() override;
 
-    // The folder, made on first use; empty when it cannot be had (`*error` then says why).
-    std::string Folder(uint32_t* error);
+    // The folder, made first when `create` (for a new journal) and not yet made; empty when it cannot
+    // be had (`*error` then says why). A folder not made is listed as empty and opens nothing.
+    std::string Folder(bool create, uint32_t* error);
 
   private:
-    std::string folder_;
+    std::string appData_;  // %LOCALAPPDATA%, asked once
+    bool created_ = false;
 };
 
 }  // namespace tarvik

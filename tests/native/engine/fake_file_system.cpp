@@ -252,6 +252,59 @@ void FakeFileSystem::Remove(const std::string& path) {
     }
 }
 
+std::optional<std::string> FakeFileSystem::FullPath(const std::string& path) {
+    std::string text = path;
+    for (char& c : text) {
+        if (c == '/')
+            c = '\\';
+    }
+    if (refuseFullPath || text.empty()) {
+        lastError_ = kErrorInvalidName;
+        return std::nullopt;
+    }
+    std::string current;
+    for (const Node* node = current_; node; node = node->parent)
+        current = node->name + (current.empty() ? "" : "\\" + current);
+    std::string start;
+    if (text.size() >= 2 && text[1] == ':') {
+        start = text.substr(0, 2);
+        text.erase(0, 2);
+    } else if (text[0] == '\\') {
+        start = current.empty() ? "C:" : current.substr(0, 2);
+    } else {
+        start = current.empty() ? "C:" : current.substr(0, 2);
+        text = (current.size() > 2 ? current.substr(3) : std::string()) + "\\" + text;
+    }
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\\', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string part = text.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string full = start;
+    for (const std::string& part : parts)
+        full += "\\" + part;
+    const bool folderForm = text.back() == '\\' || parts.empty();
+    if (folderForm) {
+        full += '\\';
+    } else {
+        const size_t kept = full.find_last_not_of(". ");
+        full.erase(kept + 1);
+    }
+    return full;
+}
+
 void FakeFileSystem::SetCurrentFolder(const std::string& path) {
     Node* node = Resolve(path);
     if (!node || !node->folder)

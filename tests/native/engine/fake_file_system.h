@@ -98,6 +98,12 @@ class FakeFileSystem : public FileSystem {
     uint32_t LastError() const override { return lastError_; }
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
     uint32_t KeptAttributes(bool directory) const override { return directory ? keptOnFolders : keptOnFiles; }
+    // As GetFullPathName: from the current folder (a drive alone, "C:name", from that drive's root, as
+    // the fake keeps one current folder), "/" as "\", "." and ".." parts resolved, and the last part's
+    // trailing full stops and blanks dropped. Paths the fake cannot resolve fail with
+    // ERROR_INVALID_NAME, and FullPath fails on every path while `refuseFullPath` is set.
+    std::optional<std::string> FullPath(const std::string& path) override;
+    bool refuseFullPath = false;
     std::string ErrorMessage(uint32_t error) override;
 
   private:

@@ -13,6 +13,13 @@ namespace {
 
 using Kind = JournalLine::Kind;
 
+// The first line of the first format, which this version still reads.
+std::string FirstFormatHeader() {
+    char crc[9];
+    snprintf(crc, sizeof crc, "%08x", Crc32("TarvikAttributes undo journal 1"));
+    return "TarvikAttributes undo journal 1\t" + std::string(crc) + "\n";
+}
+
 std::string WithoutEnd(const std::string& line) {
     return line.substr(0, line.size() - 1);
 }
@@ -71,7 +78,10 @@ TEST(JournalFormat, EachLineReadsBackAsWritten) {
     const auto run = JournalCommand::kRun;
     const auto one = JournalCommand::kJustThisOne;
     const Case cases[] = {
-        {JournalHeaderLine(), Kind::kHeader, 1, run, "", "", 0, 0},
+        {JournalHeaderLine(), Kind::kHeader, 2, run, "", "", 0, 0},
+        {FirstFormatHeader(), Kind::kHeader, 1, run, "", "", 0, 0},
+        {JournalRootLine(R"(C:\Users\me\Data)"), Kind::kRoot, 0, run, "", R"(C:\Users\me\Data)", 0, 0},
+        {JournalRootLine(odd), Kind::kRoot, 0, run, "", odd, 0, 0},
         {JournalCommandLine(run, "2024-05-01 14:03:59", R"(C:\Data\)"), Kind::kCommand, 0, run, "2024-05-01 14:03:59",
          R"(C:\Data\)", 0, 0},
         {JournalCommandLine(one, "t", odd), Kind::kCommand, 0, one, "t", odd, 0, 0},
@@ -100,8 +110,10 @@ TEST(JournalFormat, LinesAreThePlainTextAPersonReads) {
     snprintf(crc, sizeof crc, "%08x", check("00000020\t000000a1\tC:\\Data\\a.txt"));
     EXPECT_EQ(JournalEntryLine(0x20, 0xA1, R"(C:\Data\a.txt)"),
               "00000020\t000000a1\tC:\\Data\\a.txt\t" + std::string(crc) + "\n");
-    snprintf(crc, sizeof crc, "%08x", check("TarvikAttributes undo journal 1"));
-    EXPECT_EQ(JournalHeaderLine(), "TarvikAttributes undo journal 1\t" + std::string(crc) + "\n");
+    snprintf(crc, sizeof crc, "%08x", check("TarvikAttributes undo journal 2"));
+    EXPECT_EQ(JournalHeaderLine(), "TarvikAttributes undo journal 2\t" + std::string(crc) + "\n");
+    snprintf(crc, sizeof crc, "%08x", check("from\tC:\\Users\\me\\Data"));
+    EXPECT_EQ(JournalRootLine(R"(C:\Users\me\Data)"), "from\tC:\\Users\\me\\Data\t" + std::string(crc) + "\n");
     snprintf(crc, sizeof crc, "%08x", check("run\t2024-05-01 14:03:59\tC:\\Data"));
     EXPECT_EQ(JournalCommandLine(JournalCommand::kRun, "2024-05-01 14:03:59", R"(C:\Data)"),
               "run\t2024-05-01 14:03:59\tC:\\Data\t" + std::string(crc) + "\n");
@@ -117,6 +129,8 @@ TEST(JournalFormat, ADamagedOrCutLineIsNeverTakenForASoundOne) {
         JournalCommandLine(JournalCommand::kRun, "2024-05-01 14:03:59", R"(C:\Data)"),
         JournalEntryLine(0x20, 0xA1, R"(C:\Data\a.txt)"),
         JournalUndoneLine("2024-05-01 15:00:00"),
+        JournalRootLine(R"(C:\Data)"),
+        FirstFormatHeader(),
     };
     for (const std::string& line : lines) {
         const std::string sound = WithoutEnd(line);
@@ -146,10 +160,11 @@ TEST(JournalFormat, ALaterVersionIsRecognisedWhateverItsLinesLookLike) {
         int version;
     };
     const Case cases[] = {
-        {"TarvikAttributes undo journal 2", Kind::kNewer, 2},
-        {"TarvikAttributes undo journal 2\tanything at all", Kind::kNewer, 2},
+        {"TarvikAttributes undo journal 3", Kind::kNewer, 3},
+        {"TarvikAttributes undo journal 3\tanything at all", Kind::kNewer, 3},
         {"TarvikAttributes undo journal 17 with more words", Kind::kNewer, 17},
-        {"TarvikAttributes undo journal 1", Kind::kBad, 0},  // this version's, without its check
+        {"TarvikAttributes undo journal 2", Kind::kBad, 0},            // this version's, without its check
+        {"TarvikAttributes undo journal 1\t00000000", Kind::kBad, 0},  // the first one's, with a wrong check
         {"TarvikAttributes undo journal 0\t00000000", Kind::kBad, 0},
         {"TarvikAttributes undo journal 02", Kind::kBad, 0},
         {"TarvikAttributes undo journal ", Kind::kBad, 0},
@@ -196,6 +211,12 @@ TEST(JournalFormat, ANewNameSortsAfterEveryOther) {
         {"20240501T120359.123Z", "20240501T120359.123Z-00.txt", "20240501T120359.123Z-01.txt"},
         {"20240101T000000.000Z", "20240501T120359.123Z-07.txt", "20240501T120359.123Z-08.txt"},
         {"20240101T000000.000Z", "not a journal", "20240101T000000.000Z-00.txt"},
+        // A hundred journals within the newest's millisecond, or since the clock went back: the name
+        // counts on in the stamp's digits, carrying as a number, never back before the newest.
+        {"20240101T000000.000Z", "20240501T120359.123Z-99.txt", "20240501T120359.124Z-00.txt"},
+        {"20240501T120359.123Z", "20240501T120359.123Z-99.txt", "20240501T120359.124Z-00.txt"},
+        {"20240101T000000.000Z", "20240501T120359.999Z-99.txt", "20240501T120360.000Z-00.txt"},
+        {"20240101T000000.000Z", "20241231T235999.999Z-99.txt", "20241231T236000.000Z-00.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stamp + std::string(" after ") + c.newest);

@@ -120,6 +120,7 @@ class NumberedFiles : public FileSystem {
         return 0;
     }
     std::string ErrorMessage(uint32_t error) override { return "Error " + std::to_string(error); }
+    std::optional<std::string> FullPath(const std::string& path) override { return path; }
 
     size_t CountOf(uint32_t value) const {
         return static_cast<size_t>(std::count(values_.begin(), values_.end(), value));
@@ -168,8 +169,9 @@ class QuietButton : public CommandButton {
 };
 
 TEST(JournalMemory, AnUndoOfAVeryLongJournalTakesTheSameFewBytesOfHeap) {
-    const std::string head =
-        JournalHeaderLine() + JournalCommandLine(JournalCommand::kRun, "2024-05-01 14:03:59", "C:\\Big");
+    const std::string head = JournalHeaderLine() +
+                             JournalCommandLine(JournalCommand::kRun, "2024-05-01 14:03:59", "C:\\Big") +
+                             JournalRootLine("C:\\Big");
     const size_t lineSize = JournalEntryLine(kOld, kNew, EntryPath(0)).size();
     const uint64_t size = head.size() + uint64_t{kEntries} * lineSize;
     ASSERT_GT(size, 10u * 1024 * 1024);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine_rig.h"
+#include "engine/journal_bounds.h"
 #include "engine/journal_format.h"
 
 namespace tarvik::fakes {
@@ -118,8 +119,12 @@ std::vector<std::string> Lines(const std::string& content) {
     return lines;
 }
 
+// A journal as a command on the absolute path `typed` writes it: the command, where it started from,
+// its changes.
 std::string Journal(JournalCommand command, const std::string& typed, const std::vector<Change>& changes) {
     std::string text = JournalHeaderLine() + JournalCommandLine(command, kTime, typed);
+    for (const std::string& root : PathsAsTypedRoots(command, typed))
+        text += JournalRootLine(root);
     for (const Change& change : changes)
         text += JournalEntryLine(change.oldValue, change.newValue, change.path);
     return text;
@@ -154,7 +159,7 @@ TEST(Journal, EachLineReachesTheJournalBeforeItsChange) {
             writes.push_back(event);
     }
     EventLog expected = {"journal:" + JournalHeaderLine() +
-                         JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)")};
+                         JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)") + JournalRootLine(R"(C:\Data)")};
     for (const Change& change : kTreeChanges) {
         expected.push_back("journal:" + JournalEntryLine(change.oldValue, change.newValue, change.path));
         const uint32_t value = (change.oldValue & kAttrDirectory) ? kDir : kFile;
@@ -320,13 +325,15 @@ TEST(Undo, AJournalCutAnywherePutsBackExactlyItsWholeLines) {
     first.engine.BtnRunClick(first.run);
     const std::string journal = first.journals.Content("j0001");
     std::vector<size_t> entryEnds;  // where each entry's line ends, in walk order
+    std::vector<size_t> lineEnds;   // where each line ends
     size_t end = 0;
     for (const std::string& line : Lines(journal)) {
         end += line.size();
+        lineEnds.push_back(end);
         if (ParseJournalLine(line.substr(0, line.size() - 1)).kind == JournalLine::Kind::kEntry)
             entryEnds.push_back(end);
     }
-    const size_t headEnd = Lines(journal)[0].size() + Lines(journal)[1].size();
+    const size_t headEnd = lineEnds[1];  // the first line and the command's
     ASSERT_EQ(entryEnds.size(), kTreeChanges.size());
 
     for (size_t cut = 0; cut <= journal.size(); ++cut) {
@@ -357,9 +364,12 @@ TEST(Undo, AJournalCutAnywherePutsBackExactlyItsWholeLines) {
                 continue;
             }
             EXPECT_EQ(rig.EndStatus(), "  Undo: " + std::to_string(whole) + " put back.");
-            const size_t soundEnd = whole == 0 ? headEnd : entryEnds[whole - 1];
+            size_t wholeLines = 0;
+            while (wholeLines < lineEnds.size() && lineEnds[wholeLines] <= cut)
+                ++wholeLines;
+            const size_t soundEnd = lineEnds[wholeLines - 1];
             const bool endsEarly = padding != 0 || cut != soundEnd;
-            const bool saysSo = rig.EndDetails().find("The journal ends early (line " + std::to_string(3 + whole) +
+            const bool saysSo = rig.EndDetails().find("The journal ends early (line " + std::to_string(wholeLines + 1) +
                                                       "): its command did not finish.") != std::string::npos;
             EXPECT_EQ(saysSo, endsEarly);
             // Marked undone right after its sound part: the cut line and the padding are gone.
@@ -379,12 +389,13 @@ TEST(Undo, StopsAtADamagedLineAndKeepsItForAPersonToRead) {
         size_t putBack;    // of the first entries, in walk order
     };
     const Case cases[] = {
-        {"the first entry's old value", 3, 2, "  Undo: 0 put back.", "Line 3 of the journal is damaged", 0},
-        {"a path in the middle", 5, 20, "  Undo: 2 put back.", "Line 5 of the journal is damaged", 2},
-        {"a check in the middle", 7, -4, "  Undo: 4 put back.", "Line 7 of the journal is damaged", 4},
-        {"a line's end", 4, -1, "  Undo: 1 put back.", "Line 4 of the journal is damaged", 1},
+        {"where the command started from", 3, 7, "  Undo: 0 put back.", "Line 3 of the journal is damaged", 0},
+        {"the first entry's old value", 4, 2, "  Undo: 0 put back.", "Line 4 of the journal is damaged", 0},
+        {"a path in the middle", 6, 20, "  Undo: 2 put back.", "Line 6 of the journal is damaged", 2},
+        {"a check in the middle", 8, -4, "  Undo: 4 put back.", "Line 8 of the journal is damaged", 4},
+        {"a line's end", 5, -1, "  Undo: 1 put back.", "Line 5 of the journal is damaged", 1},
         // The last line alone cannot be told from one cut short.
-        {"the last line", 8, 5, "  Undo: 5 put back.", "The journal ends early (line 8)", 5},
+        {"the last line", 9, 5, "  Undo: 5 put back.", "The journal ends early (line 9)", 5},
         {"the command's line", 2, 4, "  Nothing to undo.", "", 0},
         {"the first line", 1, 3, "  Nothing to undo.", "", 0},
     };
@@ -430,7 +441,7 @@ TEST(Undo, StopsAtADamagedLineAndKeepsItForAPersonToRead) {
 TEST(Undo, ALaterVersionsJournalIsOfferedButNotRead) {
     UndoRig rig;
     rig.engine.BtnRunClick(rig.run);
-    const std::string newer = "TarvikAttributes undo journal 2\tlines of another kind\n" +
+    const std::string newer = "TarvikAttributes undo journal 3\tlines of another kind\n" +
                               JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)") +
                               JournalEntryLine(0x10, 0x13, R"(C:\Data)");
     rig.journals.Put("j0002", newer);
@@ -442,7 +453,7 @@ TEST(Undo, ALaterVersionsJournalIsOfferedButNotRead) {
 
     EXPECT_EQ(rig.EndStatus(), "  Undo: the journal is of a newer version.");
     EXPECT_EQ(rig.EndDetails(),
-              "The undo journal j0002 was written by a newer version of TarvikAttributes (format 2). "
+              "The undo journal j0002 was written by a newer version of TarvikAttributes (format 3). "
               "This version does not read it, so nothing was changed.");
     EXPECT_EQ(rig.fs.SetCalls().size(), sets);
     EXPECT_EQ(rig.journals.Content("j0002"), newer);
@@ -466,7 +477,15 @@ TEST(Undo, TheOfferIsTheNewestJournalThisVersionCanOpenUntilItIsUndone) {
              rig.Undo();
          },
          std::nullopt},
-        {"another instance writes the newest", [](UndoRig& rig) { rig.journals.busy.insert("j0002"); }, one},
+        // Its command still runs: taking back the one before it would undo commands out of order.
+        {"another instance writes the newest: nothing older is offered",
+         [](UndoRig& rig) { rig.journals.busy.insert("j0002"); }, std::nullopt},
+        {"the newest was undone and more lines follow its mark",
+         [](UndoRig& rig) {
+             rig.Undo();
+             rig.journals.Put("j0002", rig.journals.Content("j0002") + JournalEntryLine(0x10, 0x13, R"(C:\Data)"));
+         },
+         std::nullopt},
         {"the newest is not a journal", [](UndoRig& rig) { rig.journals.Put("j0003", "notes\n"); }, run},
         {"the newest ends before its command's line",
          [](UndoRig& rig) { rig.journals.Put("j0003", JournalHeaderLine()); }, run},
@@ -527,11 +546,14 @@ TEST(Undo, ACommandNestedInARunIsJournaledAndUndoneWithIt) {
 
     rig.engine.BtnRunClick(rig.run);
 
-    // One journal: the nested change stands where it happened, after the Run's second entry.
-    std::vector<Change> changes = kTreeChanges;
-    changes.insert(changes.begin() + 2, {R"(C:\Other.txt)", 0x01, 0xA4});
+    // One journal: the nested change stands where it happened, after the Run's second entry, with
+    // where the nested command started from before it.
+    std::string expected = Journal(JournalCommand::kRun, R"(C:\Data)", {kTreeChanges[0], kTreeChanges[1]}) +
+                           JournalRootLine(R"(C:\Other.txt)") + JournalEntryLine(0x01, 0xA4, R"(C:\Other.txt)");
+    for (size_t i = 2; i < kTreeChanges.size(); ++i)
+        expected += JournalEntryLine(kTreeChanges[i].oldValue, kTreeChanges[i].newValue, kTreeChanges[i].path);
     EXPECT_EQ(rig.journals.List(), std::vector<std::string>({"j0001"}));
-    EXPECT_EQ(rig.journals.Content("j0001"), Journal(JournalCommand::kRun, R"(C:\Data)", changes));
+    EXPECT_EQ(rig.journals.Content("j0001"), expected);
 
     rig.Undo();
     EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Other.txt)"), kAttrNormal | kAttrReadOnly);
@@ -545,7 +567,7 @@ TEST(Undo, ACancelledUndoCanBeRunAgainToItsEnd) {
     rig.window.pumps = 0;
     rig.window.onPump = [&](int pump) {
         if (pump == 2)
-            rig.Undo();  // the caption reads "Cancel"
+            rig.Undo();  // it cancels, and the caption reads "Cancel" until the undo has ended
     };
     const size_t from = rig.window.log.size();
 
@@ -556,8 +578,7 @@ TEST(Undo, ACancelledUndoCanBeRunAgainToItsEnd) {
     const std::string details =
         "Undo of the Run of 2024-05-01 14:03:59 on C:\\Data:\n2 entries are as before it.\n"
         "The undo was stopped; Undo again puts back the rest.";
-    EXPECT_EQ(rig.EventsFrom(from), Join(UndoStart(), walk, "sound", std::string("BtnUndo:caption:") + kUndoCaption,
-                                         UndoEnd("  Undo stopped: 2 put back.", details)));
+    EXPECT_EQ(rig.EventsFrom(from), Join(UndoStart(), walk, "sound", UndoEnd("  Undo stopped: 2 put back.", details)));
     EXPECT_FALSE(rig.engine.StopRequested);
     EXPECT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime})) << "not marked: it can be run again";
 

@@ -419,7 +419,7 @@ def single_case(target, tag, boxes, expected_statuses, changes=True):
 
 # ---- the undo journal ------------------------------------------------------------------------------
 
-JOURNAL_HEADER = "TarvikAttributes undo journal 1"
+JOURNAL_HEADER = "TarvikAttributes undo journal 2"
 ARCHIVE = 0x20
 
 
@@ -441,6 +441,11 @@ def journal_text(path):
         tw.check_equal(check.decode("ascii"), "%08x" % zlib.crc32(content), "the check of %r" % line)
         lines.append(content.decode("utf-8").split("\t"))
     return lines, data[end:]
+
+
+def entry_lines(lines):
+    """The entries' lines of a journal's lines: after the first two, all but where a command started from."""
+    return [fields for fields in lines[2:] if fields[0] != "from"]
 
 
 def read_journal(path):
@@ -476,8 +481,9 @@ def run_then_undo(boxes):
         lines = read_journal(new[0])
         tw.check_equal(lines[0], [JOURNAL_HEADER], "the journal's first line")
         tw.check_equal((lines[1][0], lines[1][2]), ("run", top), "the command's line")
-        entries = {fields[2]: (int(fields[0], 16), int(fields[1], 16)) for fields in lines[2:]}
-        tw.check_equal(len(entries), len(lines) - 2, "entries journaled once each")
+        tw.check_equal(lines[2], ["from", top], "where the Run started from, in full")
+        entries = {fields[2]: (int(fields[0], 16), int(fields[1], 16)) for fields in entry_lines(lines)}
+        tw.check_equal(len(entries), len(lines) - 3, "entries journaled once each")
 
         # Every entry the Run changed has its line, with the value read and the value given; links,
         # which Wine lets no change reach, may have one too.
@@ -552,7 +558,7 @@ def killed_run_is_undone():
         journal = new_journal()
         lines, rest = journal_text(journal)
         assert rest and not rest.strip(b"\0"), "the Run ended before it was stopped: nothing after its lines"
-        journaled = {fields[2] for fields in lines[2:]}
+        journaled = {fields[2] for fields in entry_lines(lines)}
         changed = {tw.wine_path(os.path.join(folder, name))
                    for folder, folders, files in os.walk(top) for name in [""] + folders + files
                    if dos_bits(os.path.join(folder, name))}

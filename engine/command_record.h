@@ -1,0 +1,64 @@
+#pragma once
+// The record a running command keeps: what it could not change, and its undo journal. Used by the
+// commands, the walk and Undo alone; not part of the engine's interface.
+//
+// Each command counts its own failures; a command nested in a walk's pump must neither add to the
+// walk's count nor reset it. What a nested command changes goes into the journal of the command it
+// runs in, in the order it happened, so that undoing that command takes back everything done while it
+// ran; only under an undo, which writes none, does a nested command write a journal of its own. The
+// journal is made at the first change, so that a command that changes nothing leaves none. It names
+// every folder or entry a command started from (its root, in full), nested commands' included: an
+// undo puts back nothing outside them.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/attribute_engine.h"
+#include "engine/journal_format.h"
+
+namespace tarvik {
+
+class AttributeEngine::CommandRecord {
+  public:
+    // `kind`: what the journal calls the command; an undo, which has none, writes no journal. `root`:
+    // where the command starts from, in full; nothing when the system cannot say.
+    CommandRecord(AttributeEngine& engine,
+                  std::optional<JournalCommand> kind,
+                  std::string typed,
+                  std::optional<std::string> root);
+    ~CommandRecord();
+    CommandRecord(const CommandRecord&) = delete;
+    CommandRecord& operator=(const CommandRecord&) = delete;
+
+    // Writes one entry's change, `fullPath` the entry's full path, the journal's first lines before
+    // the first.
+    void Record(const std::string& fullPath, uint32_t current, uint32_t value);
+    // The entry could not be journaled (its full path could not be had): nothing more is written.
+    void Fail(uint32_t error);
+    // The system's error code where the journal could not be written (from there on), else 0.
+    uint32_t JournalError() const;
+
+  private:
+    // The command this one runs in, where that one keeps a journal.
+    CommandRecord* JournalingOuter() const;
+    void AddRoot(const std::string& root);
+    bool StartJournal();
+    bool Check(uint32_t error);
+
+    AttributeEngine& engine_;
+    FailureRecord* outer_;
+    CommandRecord* outerCommand_;
+    FailureRecord record_;
+    std::optional<JournalCommand> kind_;
+    std::string typed_;
+    std::vector<std::string> pendingRoots_;  // written when the journal is made
+    std::unique_ptr<JournalStore::Writer> writer_;
+    std::string journalName_;
+    bool journalFailed_ = false;
+    uint32_t journalError_ = 0;
+};
+
+}  // namespace tarvik
