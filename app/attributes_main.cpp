@@ -179,6 +179,8 @@ void TfrmAttributesMain::FormShow() {
 }
 
 void TfrmAttributesMain::FormActivate() {
+    // Another instance may have written, finished or undone a journal since: the offer follows it.
+    engine_.RefreshUndoOffer();
     edFolder.Focus();
 }
 

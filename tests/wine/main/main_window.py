@@ -112,7 +112,8 @@ def set_path(path):
     """Replaces the path field's text by typing, as a user would."""
     click(ID_FOLDER)
     tw.wait_keyboard(MAIN)
-    tw.xdo("key", "ctrl+a", "BackSpace")
+    # The whole line selected from its end: the edit control takes no Ctrl+A.
+    tw.xdo("key", "End", "shift+Home", "BackSpace")
     if path:
         tw.xdo("type", "--delay", "2", path)
     tw.wait_for("the typed path %r" % path, lambda: text(ID_FOLDER) == path, observe=lambda: text(ID_FOLDER))
