@@ -49,6 +49,8 @@ void AttributeEngine::ComputePair() {
     const AttributePair pair = ComputeAttributePair(window_.CheckStates());
     DirAttr = pair.dirAttr;
     FileAttr = pair.fileAttr;
+    DirKeep = pair.dirKeep;
+    FileKeep = pair.fileKeep;
 }
 
 bool AttributeEngine::JournalInUse(const std::string& name) const {

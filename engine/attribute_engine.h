@@ -110,6 +110,9 @@ class AttributeEngine {
     uint32_t FileAttr = 0;
     uint32_t DirAttr = 0;
     bool StopRequested = false;
+    // What an entry keeps of its own, from the boxes "as it is"; computed with the pair.
+    uint32_t FileKeep = 0;
+    uint32_t DirKeep = 0;
 
   private:
     class CommandRecord;

@@ -127,7 +127,8 @@ void AttributeEngine::SetEntryAttributes(const std::string& path, std::optional<
     // One attribute read answers both "file exists" and "directory exists".
     uint32_t error = fs_.LastError();
     if (current) {
-        const uint32_t value = (*current & kAttrDirectory) == 0 ? FileAttr : DirAttr;
+        const bool directory = (*current & kAttrDirectory) != 0;
+        const uint32_t value = KeepingOwn(directory ? DirAttr : FileAttr, directory ? DirKeep : FileKeep, *current);
         RecordChange(path, *current, value);
         error = fs_.SetAttributes(path, value, current);
     }

@@ -23,7 +23,13 @@ AttributePair ComputeAttributePair(const AttributeBoxes& boxes) {
         pair.fileAttr += kAttrHidden;
     if (boxes.sysFileF)
         pair.fileAttr += kAttrSystem;
+    pair.dirKeep = boxes.asItIsD & kBoxAttributes;
+    pair.fileKeep = boxes.asItIsF & kBoxAttributes;
     return pair;
+}
+
+uint32_t KeepingOwn(uint32_t value, uint32_t keep, uint32_t current) {
+    return (value & ~keep) | (current & keep);
 }
 
 uint32_t MergeAttributes(uint32_t pairValue, const uint32_t* current) {

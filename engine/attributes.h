@@ -31,7 +31,8 @@ constexpr uint32_t kBoxAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem | 
 // nothing, so every listed entry is yielded.
 constexpr uint32_t kListingMask = 63;
 
-// The eight attribute check boxes of the main window.
+// The eight attribute check boxes of the main window: which are checked, and which are "as it is"
+// (each entry keeps its own value of that attribute; a box in that state counts as not checked).
 struct AttributeBoxes {
     bool archiveD = false;
     bool readOnlyD = false;
@@ -41,14 +42,23 @@ struct AttributeBoxes {
     bool readOnlyF = false;
     bool hiddenF = false;
     bool sysFileF = false;
+    uint32_t asItIsD = 0;  // the box attributes (kBoxAttributes) whose folder box is "as it is"
+    uint32_t asItIsF = 0;  // and whose file box is
 };
 
+// The pair, from the checked boxes, and what each entry keeps of its own, from the boxes "as it is".
 struct AttributePair {
     uint32_t dirAttr = 0;
     uint32_t fileAttr = 0;
+    uint32_t dirKeep = 0;
+    uint32_t fileKeep = 0;
 };
 
 AttributePair ComputeAttributePair(const AttributeBoxes& boxes);
+
+// The value an entry is given: the pair's `value`, but the entry's own bits under `keep`. Without a
+// box "as it is" (`keep` 0), the pair's value as it is.
+uint32_t KeepingOwn(uint32_t value, uint32_t keep, uint32_t current);
 
 // The value actually handed to the system when an entry gets `pairValue`: Read-only, Hidden, System and
 // Archive exactly as in the pair, while the other settable bits the entry already has (not indexed,

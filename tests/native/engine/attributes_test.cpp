@@ -81,6 +81,67 @@ TEST(ComputeAttributePair, EachBoxChangesOnlyItsOwnBitOfItsOwnValue) {
     }
 }
 
+TEST(ComputeAttributePair, BoxesAsTheyAreGiveTheKeepMasksAndNothingOfThePair) {
+    struct Case {
+        const char* name;
+        AttributeBoxes boxes;
+        AttributePair pair;
+    };
+    AttributeBoxes none = AllBoxes(false);
+    AttributeBoxes profile = AllBoxes(false);  // files lose Read-only, Hidden and System stay
+    profile.asItIsD = profile.asItIsF = kAttrHidden | kAttrSystem;
+    AttributeBoxes allAsTheyAre = AllBoxes(false);
+    allAsTheyAre.asItIsD = allAsTheyAre.asItIsF = kBoxAttributes;
+    AttributeBoxes checkedAndAsItIs = AllBoxes(true);  // the window reports such a box not checked;
+    checkedAndAsItIs.asItIsF = kAttrArchive;           // the mask alone decides its bit
+    AttributeBoxes strayBits = AllBoxes(false);
+    strayBits.asItIsD = kAttrDirectory | kAttrNormal | kAttrTemporary | kAttrHidden;
+    const Case cases[] = {
+        {"none as it is: the pair alone", none, {16, 128, 0, 0}},
+        {"the design boxes", AttributeBoxes{}, {16, 160, 0, 0}},
+        {"Hidden and System as they are", profile, {16, 128, 0x06, 0x06}},
+        {"all as they are", allAsTheyAre, {16, 128, 0x27, 0x27}},
+        {"checked and as it is", checkedAndAsItIs, {55, 167, 0, 0x20}},
+        {"only the four box attributes are kept", strayBits, {16, 128, 0x02, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AttributePair pair = ComputeAttributePair(c.boxes);
+        EXPECT_EQ(pair.dirAttr, c.pair.dirAttr);
+        EXPECT_EQ(pair.fileAttr, c.pair.fileAttr);
+        EXPECT_EQ(pair.dirKeep, c.pair.dirKeep);
+        EXPECT_EQ(pair.fileKeep, c.pair.fileKeep);
+    }
+}
+
+// Every mix of an entry's own four attributes, with a bit the program leaves alone beside them, under
+// every keep mask: the entry gets its own bits under the mask and the pair's elsewhere, and what
+// reaches the system keeps the bit no box stands for.
+TEST(KeepingOwn, AnEntryGetsItsOwnBitsUnderTheMaskAndThePairsElsewhere) {
+    const uint32_t boxBits[] = {kAttrReadOnly, kAttrHidden, kAttrSystem, kAttrArchive};
+    for (const uint32_t pairValue : {0x80u, 0xA7u, 0x10u, 0x37u}) {
+        const uint32_t base = pairValue & (kAttrDirectory | kAttrNormal);
+        for (uint32_t keep = 0; keep <= kBoxAttributes; ++keep) {
+            if ((keep & ~kBoxAttributes) != 0)
+                continue;
+            for (uint32_t own = 0; own <= kBoxAttributes; ++own) {
+                if ((own & ~kBoxAttributes) != 0)
+                    continue;
+                const uint32_t current = own | (base & kAttrDirectory) | kAttrNotContentIndexed;
+                const uint32_t given = KeepingOwn(pairValue, keep, current);
+                SCOPED_TRACE("pair " + std::to_string(pairValue) + " keep " + std::to_string(keep) + " own " +
+                             std::to_string(own));
+                for (const uint32_t bit : boxBits)
+                    EXPECT_EQ(given & bit, (keep & bit) ? (own & bit) : (pairValue & bit));
+                EXPECT_EQ(given & (kAttrDirectory | kAttrNormal), base);
+                EXPECT_EQ(MergeAttributes(given, &current) & ~kBoxAttributes,
+                          kAttrNotContentIndexed | (base & kAttrDirectory));
+            }
+        }
+    }
+    EXPECT_EQ(KeepingOwn(0xA0, 0, 0x27), 0xA0u) << "no box as it is: the pair's value, whatever the entry has";
+}
+
 TEST(MergeAttributes, KeepsOnlyTheBitsNoBoxStandsFor) {
     constexpr uint32_t kAllKept =
         kAttrNotContentIndexed | kAttrOffline | kAttrTemporary | kAttrNoScrubData | kAttrPinned | kAttrUnpinned;
