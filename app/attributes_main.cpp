@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/control_ids.h"
 #include "app/shell_verb.h"
+#include "look/accelerator.h"
 #include "look/application.h"
 #include "look/centring.h"
 #include "look/click_sound.h"
@@ -31,6 +32,11 @@ constexpr Place kStatusPlace = {0, 239, kWidth, 13};
 // The Undo button sits at the status line's right end, inside the form's outline; the line gives up
 // that much while it shows.
 constexpr Place kUndoPlace = {212, 237, 41, 14};
+// "just this one" marks no letter in its caption, which stays as it is; Alt and this letter reach it.
+constexpr char kJustLetter = 'J';
+// As in a combo box or Explorer's address bar.
+constexpr char kBrowseShortcut[] = "F4";
+constexpr char kAboutShortcut[] = "F1";
 }  // namespace
 
 // A button as the run command sees it.
@@ -109,8 +115,20 @@ bool TfrmAttributesMain::CreateControls() {
     if (!CreateLayout(layout, FlatHint1))
         return false;
 
-    // Buttons in this order: the accelerator keys search them so.
-    keyboard_.SetButtons({&BtnClose, &BtnAbout, &BtnRun, &BtnRun2, &BtnJust, &BtnUndo});
+    // Buttons in this order: the accelerator keys search them so. A letter typed alone into a check box
+    // reaches the others, as it always has (r runs), but never Undo, which a stray key must not make.
+    keyboard_.SetButtons(
+        {{&BtnClose}, {&BtnAbout}, {&BtnRun}, {&BtnRun2}, {&BtnJust, kJustLetter, true}, {&BtnUndo, '\0', true}});
+    const auto browse = [this] { BtnBrowseFolder.Click(); };
+    keyboard_.SetCommands({{.key = VK_F4, .run = browse},
+                           {.key = VK_DOWN, .alt = true, .in = &edFolder, .run = browse},
+                           {.key = VK_F1, .run = [this] { BtnAbout.Click(); }}});
+    // What screen readers name as each button's shortcut; a caption's marker comes and goes.
+    BtnRun.SetKeyboardShortcut([this] { return AltShortcutText({BtnRun.Text()}); });
+    BtnJust.SetKeyboardShortcut([] { return AltShortcutText({"", kJustLetter}); });
+    BtnUndo.SetKeyboardShortcut([this] { return AltShortcutText({BtnUndo.Text()}); });
+    BtnBrowseFolder.SetKeyboardShortcut([] { return std::string(kBrowseShortcut); });
+    BtnAbout.SetKeyboardShortcut([] { return std::string(kAboutShortcut); });
     BtnClose.SetOnClick([this] { BtnCloseClick(); });
     BtnAbout.SetOnClick([this] { BtnAboutClick(); });
     BtnRun.SetTag(0);
@@ -332,6 +350,10 @@ void TfrmAttributesMain::ShowStatus(const std::string& text) {
     StatusBar1.SetText(text);
     if (lineFocused)
         edFolder.Focus();
+}
+
+void TfrmAttributesMain::AnnounceStatus() {
+    StatusBar1.Announce();
 }
 
 void TfrmAttributesMain::ShowStatusDetails(const std::string& details, DetailsKind kind) {

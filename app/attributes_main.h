@@ -50,7 +50,7 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void faArchiveDClick();
 
   protected:
-    // The form's keyboard: Tab, Shift+Tab and the accelerator keys.
+    // The form's keyboard: Tab, Shift+Tab, the accelerator keys, F1, F4 and Alt+Down.
     bool PreTranslateMessage(MSG& msg) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -81,6 +81,7 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void ResetRunCaption() override;
     void ShowStatusDetails(const std::string& details, DetailsKind kind) override;
     void OfferUndo(const std::optional<UndoOffer>& offer) override;
+    void AnnounceStatus() override;
 
     // SettingsWindow
     std::string Selection() const override;

@@ -102,6 +102,7 @@ void AttributeEngine::Complete(const std::string& status) {
 
 void AttributeEngine::Finish(const std::string& status, const std::string& details, DetailsKind kind) {
     window_.ShowStatus(status);
+    window_.AnnounceStatus();
     if (!details.empty())
         window_.ShowStatusDetails(details, kind);
     window_.RepaintNow();

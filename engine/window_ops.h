@@ -47,6 +47,9 @@ class CommandWindow : public WalkWindow {
     virtual void ShowStatusDetails(const std::string& details, DetailsKind kind) = 0;
     // What Undo would take back now; nothing while a command runs or when there is nothing to undo.
     virtual void OfferUndo(const std::optional<UndoOffer>& offer) = 0;
+    // Has screen readers read out the status text just shown, which ends a command; never called for
+    // the paths a walk shows.
+    virtual void AnnounceStatus() {}
 };
 
 // The clicked button as the run command sees it.

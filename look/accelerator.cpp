@@ -1,11 +1,25 @@
 #include "look/accelerator.h"
 
-#include <cctype>
-
 namespace tarvik {
 
-bool MarksAccelerator(const std::string& caption, char key) {
-    const int wanted = std::toupper(static_cast<unsigned char>(key));
+namespace {
+
+// Only ASCII letters fold: a byte above ASCII (part of a UTF-8 character) is compared as it is.
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsLetterOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+char LetterOf(const LetterKey& button) {
+    return button.ownLetter != '\0' ? button.ownLetter : MarkedCharacter(button.caption);
+}
+
+}  // namespace
+
+char MarkedCharacter(const std::string& caption) {
     for (size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&')
             continue;
@@ -13,9 +27,34 @@ bool MarksAccelerator(const std::string& caption, char key) {
             ++i;
             continue;
         }
-        return std::toupper(static_cast<unsigned char>(caption[i + 1])) == wanted;
+        return caption[i + 1];
     }
-    return false;
+    return '\0';
+}
+
+bool MarksAccelerator(const std::string& caption, char key) {
+    const char marked = MarkedCharacter(caption);
+    return marked != '\0' && Upper(marked) == Upper(key);
+}
+
+int ButtonForLetter(const std::vector<LetterKey>& buttons, char key, bool alt) {
+    if (key == '\0')
+        return -1;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const LetterKey& button = buttons[i];
+        if (!alt && (button.altOnly || button.ownLetter != '\0'))
+            continue;
+        if (Upper(LetterOf(button)) == Upper(key))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string AltShortcutText(const LetterKey& button) {
+    const char letter = LetterOf(button);
+    if (!IsLetterOrDigit(letter))
+        return {};
+    return std::string("Alt+") + Upper(letter);
 }
 
 }  // namespace tarvik

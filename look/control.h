@@ -4,6 +4,8 @@
 // subclasses it for its look and gets its notifications reflected back from the parent.
 // https://learn.microsoft.com/windows/win32/winmsg/about-window-procedures#window-subclassing
 
+#include <string>
+
 #include "look/window_base.h"
 
 namespace tarvik {
@@ -16,6 +18,9 @@ class Control : public WindowBase {
 
     // A notification the parent reflected back (WM_COMMAND, WM_DRAWITEM, WM_NOTIFY, WM_CTLCOLOR*).
     virtual bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The keyboard shortcut screen readers name for the control ("Alt+R", "F4"), empty for none; asked
+    // by our accessible object (look/accessible_control.h) of the controls that answer with it.
+    virtual std::string AccessibleShortcut() const { return {}; }
 
   protected:
     // Creates the control as a child (WS_CHILD is added) and subclasses it: of the class, with the styles

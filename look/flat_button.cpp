@@ -1,5 +1,6 @@
 #include "look/flat_button.h"
 
+#include "look/accessible_control.h"
 #include "look/fonts.h"
 #include "look/glyph.h"
 #include "look/paint.h"
@@ -89,6 +90,12 @@ LRESULT FlatButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_ERASEBKGND:
             return TRUE;
+        case WM_GETOBJECT: {
+            LRESULT answer = 0;
+            if (shortcut_ && AnswerGetObject(hwnd_, wParam, lParam, AccessibleKind::kButton, &answer))
+                return answer;
+            break;
+        }
         default:
             break;
     }

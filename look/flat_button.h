@@ -39,6 +39,10 @@ class FlatButton : public Control {
     // becomes the window text, which screen readers read as a push button's name, while the face goes
     // on painting what it showed before. A name without "&" adds no accelerator.
     void SetAccessibleName(const std::string& name);
+    // The keyboard shortcut screen readers name for it, asked afresh each time (a caption's "&" marker
+    // comes and goes). From then on the button answers screen readers with our accessible object.
+    void SetKeyboardShortcut(std::function<std::string()> shortcut) { shortcut_ = std::move(shortcut); }
+    std::string AccessibleShortcut() const override { return shortcut_ ? shortcut_() : std::string(); }
     void SetTag(int tag) { tag_ = tag; }
     int Tag() const { return tag_; }
 
@@ -61,6 +65,7 @@ class FlatButton : public Control {
     GlyphPlace glyphPlace_ = GlyphPlace::Above;
     HoverTracker hover_;
     std::function<void()> onClick_;
+    std::function<std::string()> shortcut_;
     int tag_ = 0;
     // Set by SetAccessibleName: the face then paints `face_` instead of the window text.
     bool faceFixed_ = false;

@@ -1,5 +1,6 @@
 #include "look/flat_check_box.h"
 
+#include "look/accessible_control.h"
 #include "look/colours.h"
 #include "look/fonts.h"
 #include "look/paint.h"
@@ -57,6 +58,13 @@ LRESULT FlatCheckBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             break;
         case WM_GETDLGCODE:
             break;
+        case WM_GETOBJECT: {
+            // The button class's standard object reads a box we paint as a plain client.
+            LRESULT answer = 0;
+            if (AnswerGetObject(hwnd_, wParam, lParam, AccessibleKind::kCheckBox, &answer))
+                return answer;
+            break;
+        }
         // The button class paints straight away on these, outside WM_PAINT: paint over it at once.
         case BM_SETCHECK:
         case BM_SETSTATE:

@@ -1,6 +1,7 @@
 #pragma once
-// A flat check box: a real BS_AUTOCHECKBOX (role, caption and state stay visible to screen readers and
-// automation), painted here instead of by the button class. A tab stop.
+// A flat check box: a real BS_AUTOCHECKBOX (caption, focus and keys as the button class has them),
+// painted here instead of by the button class. A tab stop. Screen readers get its role and checked
+// state from our accessible object (look/accessible_control.h).
 
 #include <functional>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "look/accessible_control.h"
 #include "look/fonts.h"
 #include "look/paint.h"
 #include "look/path_ellipsis.h"
@@ -78,6 +79,15 @@ void StatusLine::SetText(const std::string& text) {
         return;
     }
     DrawText(dc.Get());
+}
+
+void StatusLine::Announce() {
+    if (!liveRegion_) {
+        // Once, on the first text worth announcing: oleacc is not loaded for a start without a command.
+        liveRegion_ = true;
+        MarkPoliteLiveRegion(hwnd_);
+    }
+    NotifyLiveRegionChanged(hwnd_);
 }
 
 void StatusLine::DpiChanged() {

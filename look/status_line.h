@@ -29,6 +29,9 @@ class StatusLine : public Control {
     // Keeps `text` and draws it now. Hides WindowBase::SetText, whose WM_SETTEXT ends here too, only later.
     void SetText(const std::string& text);
     const std::string& Text() const { return text_; }
+    // Has screen readers read out the present text: the end of a command, not a walk's paths, which
+    // would drown the user. The line is a polite live region from the first announcement on.
+    void Announce();
 
     // Details of the present text, until the next SetText.
     void SetDetails(const std::string& details);
@@ -73,6 +76,7 @@ class StatusLine : public Control {
     std::function<void(const std::string&)> onDetailsClick_;
     // Kept from WM_SETFOCUS and WM_KILLFOCUS: every new text asks, and GetFocus costs Wine a server call.
     bool focused_ = false;
+    bool liveRegion_ = false;
 };
 
 }  // namespace tarvik

@@ -50,5 +50,78 @@ TEST(MarksAccelerator, OnlyAsciiLettersFoldCase) {
     EXPECT_FALSE(MarksAccelerator("&[x]", '{'));  // '[' and '{' are not one letter in two cases
 }
 
+TEST(MarkedCharacter, IsWhatTheFirstSingleAmpersandMarks) {
+    const struct {
+        const char* caption;
+        char marked;
+    } cases[] = {
+        {"&Run", 'R'},          {"R&un", 'u'},  {"Run", '\0'},     {"", '\0'},     {"&&Run", '\0'},
+        {"Save && &Quit", 'Q'}, {"Run&", '\0'}, {"&Yes &No", 'Y'}, {"&Undo", 'U'}, {"Cancel", '\0'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MarkedCharacter(c.caption), c.marked) << "'" << c.caption << "'";
+}
+
+// The main window's buttons as the keyboard searches them, with the captions they may hold.
+std::vector<LetterKey> MainButtons(const std::string& run, const std::string& run2, const std::string& undo) {
+    return {{""}, {""}, {run}, {run2}, {"just this one", 'J', true}, {undo, '\0', true}};
+}
+constexpr int kNone = -1, kRun = 2, kRun2 = 3, kJust = 4, kUndo = 5;
+
+TEST(ButtonForLetter, AltReachesEveryButtonAndALetterAloneNoneThatIsAltOnly) {
+    const struct {
+        const char* what;
+        std::vector<LetterKey> buttons;
+        char key;
+        bool alt;
+        int reached;
+    } cases[] = {
+        {"Alt+R", MainButtons("&Run", "&Run", "&Undo"), 'R', true, kRun},
+        {"r alone", MainButtons("&Run", "&Run", "&Undo"), 'r', false, kRun},
+        // After the first Run, BtnRun reads "Run": the letter reaches the hidden second button.
+        {"Alt+R after a Run", MainButtons("Run", "&Run", "&Undo"), 'R', true, kRun2},
+        {"r alone after a Run", MainButtons("Run", "&Run", "&Undo"), 'r', false, kRun2},
+        {"Alt+R after both ran", MainButtons("Run", "Run", "&Undo"), 'R', true, kNone},
+        {"Alt+U", MainButtons("&Run", "&Run", "&Undo"), 'U', true, kUndo},
+        {"u alone, a stray key", MainButtons("&Run", "&Run", "&Undo"), 'u', false, kNone},
+        {"U alone", MainButtons("&Run", "&Run", "&Undo"), 'U', false, kNone},
+        {"Alt+U while the undo runs", MainButtons("&Run", "&Run", "Cancel"), 'U', true, kNone},
+        {"Alt+J, the button's own letter", MainButtons("&Run", "&Run", "&Undo"), 'j', true, kJust},
+        {"j alone", MainButtons("&Run", "&Run", "&Undo"), 'j', false, kNone},
+        {"Alt+T, a letter of the caption it does not mark", MainButtons("&Run", "&Run", "&Undo"), 'T', true, kNone},
+        {"Alt and no key", MainButtons("&Run", "&Run", "&Undo"), '\0', true, kNone},
+        // An Alt-only button does not hide a later one with the same letter from a letter alone.
+        {"u alone past an Alt-only button", {{"&Undo", '\0', true}, {"&Up"}}, 'u', false, 1},
+        {"Alt+U, the first of the two", {{"&Undo", '\0', true}, {"&Up"}}, 'u', true, 0},
+        {"own letter before the caption's marker", {{"&Run", 'J', true}}, 'R', true, kNone},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ButtonForLetter(c.buttons, c.key, c.alt), c.reached) << c.what;
+}
+
+TEST(AltShortcutText, NamesTheLetterAButtonIsReachedByWithAlt) {
+    const struct {
+        LetterKey button;
+        const char* text;
+    } cases[] = {
+        {{"&Run"}, "Alt+R"},
+        {{"Run"}, ""},  // no marker after the first Run
+        {{"&Undo", '\0', true}, "Alt+U"},
+        {{"Cancel", '\0', true}, ""},
+        {{"just this one", 'J', true}, "Alt+J"},
+        {{"", 'j', true}, "Alt+J"},
+        {{"r&un"}, "Alt+U"},
+        {{"Option &1"}, "Alt+1"},
+        {{"Save && &Quit"}, "Alt+Q"},
+        {{"&&Run"}, ""},
+        {{"A & B"}, ""},          // a blank is no shortcut to name
+        {{"&\xC3\xA4pfel"}, ""},  // nor a byte of a UTF-8 character
+        {{"Run&"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AltShortcutText(c.button), c.text)
+            << "'" << c.button.caption << "' own '" << c.button.ownLetter << "'";
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -764,12 +764,21 @@ void TabPassesOverWhatCannotTakeTheFocus() {
 void AltAndALetterClicksTheMarkedButton() {
     TestForm form;
     Expect(form.Create(), "the form is made");
+    // Reached by Alt and their letters only: one marked in its caption, one whose caption marks none.
+    FlatButton undo;
+    FlatButton just;
+    Expect(Make(undo, form.Hwnd(), 7, "&Undo", {190, 55, 60, 22}), "the Undo button is made");
+    Expect(Make(just, form.Hwnd(), 8, "just this one", {190, 80, 60, 22}), "the just button is made");
     tarvik::FormKeyboard keyboard(form);
-    keyboard.SetButtons({&form.run, &form.quit});
+    keyboard.SetButtons({{&form.run}, {&form.quit}, {&undo, '\0', true}, {&just, 'J', true}});
     int runs = 0;
     int quits = 0;
+    int undos = 0;
+    int justs = 0;
     form.run.SetOnClick([&] { ++runs; });
     form.quit.SetOnClick([&] { ++quits; });
+    undo.SetOnClick([&] { ++undos; });
+    just.SetOnClick([&] { ++justs; });
     form.first.SetOnChar([&](char c) { return keyboard.ClickAccelerator(c); });
     Seen outsideSeen;
     WatchedWindow outside(outsideSeen);
@@ -782,32 +791,111 @@ void AltAndALetterClicksTheMarkedButton() {
         WPARAM key;
         bool alt;
         bool taken;
-        int runs;
-        int quits;
+        int runs, quits, undos, justs;
     };
     const Row rows[] = {
-        {"Alt+R", form.path.Hwnd(), WM_SYSKEYDOWN, 'R', true, true, 1, 0},
-        {"Alt+Q, marked after a literal ampersand", form.first.Hwnd(), WM_SYSKEYDOWN, 'Q', true, true, 0, 1},
-        {"Alt+S, the ampersand of \"&&\"", form.path.Hwnd(), WM_SYSKEYDOWN, 'S', true, false, 0, 0},
-        {"Alt+X, marked nowhere", form.path.Hwnd(), WM_SYSKEYDOWN, 'X', true, false, 0, 0},
-        {"R without Alt", form.path.Hwnd(), WM_SYSKEYDOWN, 'R', false, false, 0, 0},
-        {"Alt+R to a window outside the form", outside.Hwnd(), WM_SYSKEYDOWN, 'R', true, false, 0, 0},
-        {"Alt+F4, no letter", form.path.Hwnd(), WM_SYSKEYDOWN, VK_F4, true, false, 0, 0},
+        {"Alt+R", form.path.Hwnd(), WM_SYSKEYDOWN, 'R', true, true, 1, 0, 0, 0},
+        {"Alt+Q, marked after a literal ampersand", form.first.Hwnd(), WM_SYSKEYDOWN, 'Q', true, true, 0, 1, 0, 0},
+        {"Alt+S, the ampersand of \"&&\"", form.path.Hwnd(), WM_SYSKEYDOWN, 'S', true, false, 0, 0, 0, 0},
+        {"Alt+X, marked nowhere", form.path.Hwnd(), WM_SYSKEYDOWN, 'X', true, false, 0, 0, 0, 0},
+        {"R without Alt", form.path.Hwnd(), WM_SYSKEYDOWN, 'R', false, false, 0, 0, 0, 0},
+        {"Alt+R to a window outside the form", outside.Hwnd(), WM_SYSKEYDOWN, 'R', true, false, 0, 0, 0, 0},
+        {"Alt+F4, no letter", form.path.Hwnd(), WM_SYSKEYDOWN, VK_F4, true, false, 0, 0, 0, 0},
+        {"Alt+U, an Alt-only button", form.first.Hwnd(), WM_SYSKEYDOWN, 'U', true, true, 0, 0, 1, 0},
+        {"Alt+J, a letter of the button's own", form.path.Hwnd(), WM_SYSKEYDOWN, 'J', true, true, 0, 0, 0, 1},
     };
     for (const Row& row : rows) {
-        runs = quits = 0;
+        runs = quits = undos = justs = 0;
         HeldKeys keys(false, row.alt);
         ExpectEqual(PreTranslate(keyboard, row.target, row.message, row.key), row.taken,
                     std::string(row.what) + " taken by the form's keyboard");
         ExpectEqual(runs, row.runs, std::string("Run clicks after ") + row.what);
         ExpectEqual(quits, row.quits, std::string("Quit clicks after ") + row.what);
+        ExpectEqual(undos, row.undos, std::string("Undo clicks after ") + row.what);
+        ExpectEqual(justs, row.justs, std::string("just clicks after ") + row.what);
     }
 
-    // A letter typed into a check box, which has no use for it, is an accelerator too.
-    runs = quits = 0;
+    // A letter typed into a check box, which has no use for it, is an accelerator too, but not of the
+    // Alt-only buttons: it goes to the box, which ignores it.
+    struct Typed {
+        char letter;
+        int runs, undos, justs;
+    };
+    const Typed typed[] = {{'r', 1, 0, 0}, {'u', 0, 0, 0}, {'U', 0, 0, 0}, {'j', 0, 0, 0}};
+    for (const Typed& row : typed) {
+        runs = undos = justs = 0;
+        SendMessageA(form.first.Hwnd(), WM_CHAR, static_cast<WPARAM>(row.letter), 1);
+        const std::string what = std::string(1, row.letter) + " typed into a box";
+        ExpectEqual(runs, row.runs, "Run clicks after " + what);
+        ExpectEqual(undos, row.undos, "Undo clicks after " + what);
+        ExpectEqual(justs, row.justs, "just clicks after " + what);
+        Expect(!form.first.Checked(), "the box is not checked after " + what);
+    }
+
+    // While a modal window of the form's is up the form is disabled: its keys click nothing.
+    EnableWindow(form.Hwnd(), FALSE);
+    runs = undos = 0;
+    {
+        HeldKeys keys(false, true);
+        PreTranslate(keyboard, form.path.Hwnd(), WM_SYSKEYDOWN, 'U');
+    }
     SendMessageA(form.first.Hwnd(), WM_CHAR, 'r', 1);
-    ExpectEqual(runs, 1, "Run clicks after r typed into a box");
-    Expect(!form.first.Checked(), "the box a letter was typed into is not checked");
+    ExpectEqual(runs + undos, 0, "clicks while the form is disabled");
+    EnableWindow(form.Hwnd(), TRUE);
+}
+
+void KeysRunTheirCommands() {
+    TestForm form;
+    Expect(form.Create(), "the form is made");
+    tarvik::FormKeyboard keyboard(form);
+    int browses = 0;
+    int abouts = 0;
+    keyboard.SetCommands({{.key = VK_F4, .run = [&] { ++browses; }},
+                          {.key = VK_DOWN, .alt = true, .in = &form.path, .run = [&] { ++browses; }},
+                          {.key = VK_F1, .run = [&] { ++abouts; }}});
+    struct Row {
+        const char* what;
+        HWND target;
+        UINT message;
+        WPARAM key;
+        bool alt;
+        bool taken;
+        int browses, abouts;
+        LPARAM flags;
+    };
+    const Row rows[] = {
+        {"F4 in the path field", form.path.Hwnd(), WM_KEYDOWN, VK_F4, false, true, 1, 0, 1},
+        {"F4 in a box", form.first.Hwnd(), WM_KEYDOWN, VK_F4, false, true, 1, 0, 1},
+        {"F4 held down, repeated", form.first.Hwnd(), WM_KEYDOWN, VK_F4, false, true, 0, 0, 1 | (1 << 30)},
+        {"Alt+F4, which closes", form.path.Hwnd(), WM_SYSKEYDOWN, VK_F4, true, false, 0, 0, 1},
+        {"Alt+Down in the path field", form.path.Hwnd(), WM_SYSKEYDOWN, VK_DOWN, true, true, 1, 0, 1},
+        {"Alt+Down in a box", form.first.Hwnd(), WM_SYSKEYDOWN, VK_DOWN, true, false, 0, 0, 1},
+        {"Down in the path field", form.path.Hwnd(), WM_KEYDOWN, VK_DOWN, false, false, 0, 0, 1},
+        {"F1 on a button", form.run.Hwnd(), WM_KEYDOWN, VK_F1, false, true, 0, 1, 1},
+        {"Alt+F1", form.path.Hwnd(), WM_SYSKEYDOWN, VK_F1, true, false, 0, 0, 1},
+        {"F1 released", form.path.Hwnd(), WM_KEYUP, VK_F1, false, false, 0, 0, 1},
+    };
+    for (const Row& row : rows) {
+        browses = abouts = 0;
+        HeldKeys keys(false, row.alt);
+        MSG msg = {};
+        msg.hwnd = row.target;
+        msg.message = row.message;
+        msg.wParam = row.key;
+        msg.lParam = row.flags;
+        ExpectEqual(keyboard.PreTranslate(msg), row.taken, std::string(row.what) + " taken by the form's keyboard");
+        ExpectEqual(browses, row.browses, std::string("browses after ") + row.what);
+        ExpectEqual(abouts, row.abouts, std::string("Abouts after ") + row.what);
+    }
+
+    // A key left in the queue while a modal window of the form's is up is taken, and runs nothing.
+    EnableWindow(form.Hwnd(), FALSE);
+    browses = abouts = 0;
+    HeldKeys keys(false, false);
+    Expect(PreTranslate(keyboard, form.path.Hwnd(), WM_KEYDOWN, VK_F4), "F4 taken while the form is disabled");
+    Expect(PreTranslate(keyboard, form.path.Hwnd(), WM_KEYDOWN, VK_F1), "F1 taken while the form is disabled");
+    ExpectEqual(browses + abouts, 0, "commands run while the form is disabled");
+    EnableWindow(form.Hwnd(), TRUE);
 }
 
 // ---- the status line ------------------------------------------------------------------------------
@@ -1122,6 +1210,7 @@ const Case kCases[] = {
     {"activation_focuses_where_form_activate_says", ActivationFocusesWhereFormActivateSays},
     {"tab_passes_over_what_cannot_take_the_focus", TabPassesOverWhatCannotTakeTheFocus},
     {"alt_and_a_letter_clicks_the_marked_button", AltAndALetterClicksTheMarkedButton},
+    {"keys_run_their_commands", KeysRunTheirCommands},
     {"status_line_answers_its_text_in_both_character_sets", StatusLineAnswersItsTextInBothCharacterSets},
     {"centre_window_moves_it_into_the_middle", CentreWindowMovesItIntoTheMiddle},
     {"only_the_active_form_is_asked", OnlyTheActiveFormIsAsked},

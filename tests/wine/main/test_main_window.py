@@ -1,6 +1,6 @@
 """The main window under Wine: argument 1, Run, "just this one", the empty-path message, Cancel,
 Exit and About during a walk, the status line after being covered and moved, the Alt+R accelerator,
-the Tab order (with the status line in it while it has failures to show), the title-bar drag and the
+the command keys (F4 and Alt+Down for the browser, F1 for About, Alt+J for "just this one"), the Tab order (with the status line in it while it has failures to show), the title-bar drag and the
 look."""
 
 import os
@@ -273,6 +273,65 @@ def alt_r_reaches_the_first_button_holding_the_marker():
     tw.check_equal(dos_bits(top) & HIDDEN, 0, "the second Alt+R ran the command")
 
 
+BROWSER = "Browse For Folder"
+ID_BROWSER_TREE = 0x3741
+
+
+def keys_open_the_folder_browser():
+    """F4 anywhere in the window and Alt+Down in the path field open the browser, as its button does."""
+    launch()
+    for keys, focus in (("F4", ID_FOLDER), ("alt+Down", ID_FOLDER), ("F4", ID_ARCHIVE_D)):
+        if focus != ID_FOLDER:
+            tw.xdo("key", "Tab")
+        tw.wait_focus(MAIN, focus, after="Tab")
+        tw.xdo("key", keys)
+        tw.wait_ready(BROWSER, ID_BROWSER_TREE, 10)
+        tw.check_equal(tw.probe("window", MAIN)["enabled"], "0", "the main window under the browser")
+        tw.xdo("key", "Escape")
+        tw.probe("gone", BROWSER, 10000)
+        tw.wait_keyboard(MAIN)
+    # Down without Alt, and Alt+Down in a box, are no command.
+    tw.xdo("key", "Tab")
+    tw.wait_focus(MAIN, ID_ARCHIVE_D, after="Tab")
+    for keys in ("Down", "alt+Down"):
+        tw.xdo("key", keys)
+        tw.settle(MAIN)
+        tw.check_equal(tw.probe("window", BROWSER, check=False)["ok"], False, "a browser after %s in a box" % keys)
+
+
+def f1_opens_about_and_no_key_of_the_main_window_reaches_past_it():
+    launch()
+    tw.xdo("key", "F1")
+    tw.wait_ready(ABOUT, timeout=10)
+    # Under the modal About window the main window's keys do nothing.
+    tw.xdo("key", "F4")
+    tw.settle(ABOUT)
+    tw.check_equal(tw.probe("window", BROWSER, check=False)["ok"], False, "a browser opened by F4 over About")
+    tw.xdo("key", "Escape")
+    tw.probe("gone", ABOUT, 10000)
+    wait_ready()
+
+
+def alt_j_runs_just_this_one():
+    top = os.path.join(tw.work_dir("alt-j"), "top")
+    os.mkdir(top)
+    inside = os.path.join(top, "inside.txt")
+    write_files([inside], HIDDEN)
+    set_dos_bits(top, HIDDEN)
+    launch('"%s"' % tw.wine_path(top))
+    # The letter alone, typed into a box, is no command.
+    tw.xdo("key", "Tab")
+    tw.wait_focus(MAIN, ID_ARCHIVE_D, after="Tab")
+    tw.xdo("key", "j")
+    tw.settle(MAIN)
+    tw.check_equal((text(ID_STATUS), dos_bits(top) & HIDDEN), ("", HIDDEN), "status and folder after j in a box")
+    tw.xdo("key", "alt+j")
+    wait_status(DONE)
+    tw.check_equal((dos_bits(top) & HIDDEN, dos_bits(inside) & HIDDEN), (0, HIDDEN),
+                   "Hidden of the folder and of its file after Alt+J")
+    tw.check_equal(text(ID_JUST), "just this one", "the caption of \"just this one\"")
+
+
 def tab_moves_through_the_path_field_and_the_boxes():
     launch()
     order = [ID_FOLDER] + BOXES + [ID_FOLDER]
@@ -347,6 +406,9 @@ def unfocused_path_field_shows_its_text_on_the_form_colour():
 
 
 tw.run_cases(
+    keys_open_the_folder_browser,
+    f1_opens_about_and_no_key_of_the_main_window_reaches_past_it,
+    alt_j_runs_just_this_one,
     tw.case("argument_none", argument_case, None, ""),
     tw.case("argument_quoted_with_blank", argument_case, r'"Z:\tmp\a b"', r"Z:\tmp\a b"),
     tw.case("argument_unquoted_with_blank", argument_case, r"Z:\tmp\a b", r"Z:\tmp\a"),

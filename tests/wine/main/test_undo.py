@@ -1,7 +1,8 @@
 """Undo through the main window under Wine: a Run with every box cleared over a tree of mixed Hidden,
 System and Read-only entries, undone by a click on the Undo button; the same with the program closed
 and started again in between and one file changed by hand; a Run killed midway, undone after a new
-start; and the keyboard's way to the button (Tab, Alt+U).
+start; and the keyboard's way to the button (Tab, Alt+U), which a letter typed alone into a check box
+never takes.
 
 The tree is compared as Linux keeps it: Hidden and System in the xattr user.DOSATTRIB, Read-only as
 the write bits. Wine keeps neither Archive nor Read-only on folders, so those are not compared."""
@@ -264,7 +265,26 @@ def keys_reach_the_undo_button_and_alt_u_undoes():
     tab_through([ID_FOLDER] + BOXES + [ID_STATUS, ID_FOLDER])
 
 
+def a_letter_alone_in_a_box_does_not_undo():
+    top = launch_with_undo_offered()
+    tw.check_equal(dos_bits(top) & HIDDEN, 0, "Hidden of the folder after the Run")
+    boxes = [control(i)["check"] for i in BOXES]
+    tw.xdo("key", "Tab")
+    tw.wait_focus(MAIN, BOXES[0], after="Tab")
+    # A stray letter: r would run (a letter alone reaches the buttons), u must not undo.
+    tw.xdo("key", "u")
+    tw.settle(MAIN)
+    tw.check_equal(dos_bits(top) & HIDDEN, 0, "Hidden of the folder after u typed into a box")
+    tw.check_equal(text(ID_STATUS), DONE, "the status line after u typed into a box")
+    check_offered(True, "after u typed into a box")
+    tw.check_equal([control(i)["check"] for i in BOXES], boxes, "the boxes after u typed into one")
+    tw.xdo("key", "alt+u")
+    wait_status("  Undo: 1 put back.")
+    tw.check_equal(dos_bits(top) & HIDDEN, HIDDEN, "Hidden of the folder after Alt+U")
+
+
 tw.run_cases(
+    a_letter_alone_in_a_box_does_not_undo,
     run_then_undo_by_a_click,
     undo_after_a_new_start_leaves_a_hand_change,
     a_killed_run_is_undone_after_a_new_start,

@@ -5,9 +5,9 @@
 //
 // CAPTION is the exact caption of a visible top-level window, WAIT an optional wait for it in
 // milliseconds. Prints "count=N" and, for each control of the window (children of children
-// included, in window order), "control.I=ID|STATE|NAME": the control id, the MSAA state bits in hex
-// and the name, empty when the object has none. Exit code 0, 1 when the window or oleacc fails, 2
-// when the command line is wrong.
+// included, in window order), "control.I=ID|STATE|ROLE|SHORTCUT|NAME": the control id, the MSAA state
+// bits and role in hex, the keyboard shortcut and the name, each text empty when the object has none. Exit code 0, 1
+// when the window or oleacc fails, 2 when the command line is wrong.
 
 #include <windows.h>
 // After windows.h, which they need.
@@ -78,7 +78,7 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
     return TRUE;
 }
 
-// "ID|STATE|NAME" of one control, or an error text starting with "!".
+// "ID|STATE|ROLE|SHORTCUT|NAME" of one control, or an error text starting with "!".
 std::string Describe(HWND control) {
     IAccessible* object = nullptr;
     const HRESULT made = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
@@ -95,6 +95,12 @@ std::string Describe(HWND control) {
     VARIANT state;
     VariantInit(&state);
     const HRESULT stated = object->get_accState(self, &state);
+    VARIANT role;
+    VariantInit(&role);
+    const HRESULT roled = object->get_accRole(self, &role);
+    BSTR shortcut = nullptr;
+    // S_FALSE with no string: no shortcut.
+    const HRESULT shortcutRead = object->get_accKeyboardShortcut(self, &shortcut);
     object->Release();
     if (FAILED(named))
         return "!get_accName failed, " + std::to_string(static_cast<unsigned long>(named));
@@ -102,9 +108,19 @@ std::string Describe(HWND control) {
     if (SUCCEEDED(stated) && state.vt == VT_I4)
         snprintf(bits, sizeof(bits), "0x%lX", static_cast<unsigned long>(state.lVal));
     VariantClear(&state);
+    char roleBits[16] = "?";
+    if (SUCCEEDED(roled) && role.vt == VT_I4)
+        snprintf(roleBits, sizeof(roleBits), "0x%lX", static_cast<unsigned long>(role.lVal));
+    VariantClear(&role);
     const std::string text = name ? Utf8(name, static_cast<int>(SysStringLen(name))) : std::string();
     SysFreeString(name);
-    return std::to_string(GetDlgCtrlID(control)) + "|" + bits + "|" + text;
+    std::string keys;
+    if (SUCCEEDED(shortcutRead) && shortcut)
+        keys = Utf8(shortcut, static_cast<int>(SysStringLen(shortcut)));
+    else if (FAILED(shortcutRead) && shortcutRead != DISP_E_MEMBERNOTFOUND)
+        keys = "!" + std::to_string(static_cast<unsigned long>(shortcutRead));
+    SysFreeString(shortcut);
+    return std::to_string(GetDlgCtrlID(control)) + "|" + bits + "|" + roleBits + "|" + keys + "|" + text;
 }
 
 }  // namespace
