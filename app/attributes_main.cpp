@@ -320,6 +320,20 @@ AttributeBoxes TfrmAttributesMain::CheckStates() {
     boxes.readOnlyF = faReadOnlyF.Checked();
     boxes.hiddenF = faHiddenF.Checked();
     boxes.sysFileF = faSysFileF.Checked();
+    const struct {
+        const FlatCheckBox& box;
+        uint32_t attribute;
+        uint32_t& mask;
+    } asItIs[] = {
+        {faArchiveD, kAttrArchive, boxes.asItIsD}, {faReadOnlyD, kAttrReadOnly, boxes.asItIsD},
+        {faHiddenD, kAttrHidden, boxes.asItIsD},   {faSysFileD, kAttrSystem, boxes.asItIsD},
+        {faArchiveF, kAttrArchive, boxes.asItIsF}, {faReadOnlyF, kAttrReadOnly, boxes.asItIsF},
+        {faHiddenF, kAttrHidden, boxes.asItIsF},   {faSysFileF, kAttrSystem, boxes.asItIsF},
+    };
+    for (const auto& box : asItIs) {
+        if (box.box.AsItIs())
+            box.mask |= box.attribute;
+    }
     return boxes;
 }
 
@@ -401,13 +415,24 @@ FlatCheckBox* TfrmAttributesMain::Box(ControlId id) const {
 }
 
 bool TfrmAttributesMain::IsChecked(ControlId id) const {
+    // A box "as it is" is stored by the state it comes back to, as an older copy reads it.
     FlatCheckBox* box = Box(id);
-    return box && box->Checked();
+    return box && box->CheckedBeneath();
 }
 
 void TfrmAttributesMain::SetChecked(ControlId id, bool checked) {
     if (FlatCheckBox* box = Box(id))
         box->SetChecked(checked);
+}
+
+bool TfrmAttributesMain::IsAsItIs(ControlId id) const {
+    FlatCheckBox* box = Box(id);
+    return box && box->AsItIs();
+}
+
+void TfrmAttributesMain::SetAsItIs(ControlId id, bool asItIs) {
+    if (FlatCheckBox* box = Box(id))
+        box->SetAsItIs(asItIs);
 }
 
 }  // namespace tarvik

@@ -88,6 +88,8 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void SetSelection(const std::string& text) override;
     bool IsChecked(ControlId box) const override;
     void SetChecked(ControlId box, bool checked) override;
+    bool IsAsItIs(ControlId box) const override;
+    void SetAsItIs(ControlId box, bool asItIs) override;
     FlatCheckBox* Box(ControlId id) const;
 
     // Components, in the window's order.

@@ -33,6 +33,15 @@ std::string ReadText(const RegistryKey& section, const std::string& name, const 
     return text ? *std::move(text) : fallback;
 }
 
+// Whether the section holds the value at all; one that cannot be read is there to be written over.
+bool IsStored(const RegistryKey& section, const std::string& name) {
+    try {
+        return section.ReadText(name).has_value();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 struct StoredBox {
     const char* valueName;
     ControlId box;
@@ -96,6 +105,12 @@ StoredProperty CheckBoxProperty(std::string valueName, std::function<bool()> get
     return property;
 }
 
+StoredProperty AsItIsProperty(std::string valueName, std::function<bool()> get, std::function<void(bool)> set) {
+    StoredProperty property = CheckBoxProperty(std::move(valueName), std::move(get), std::move(set));
+    property.writtenOnlyOver = kFalse;
+    return property;
+}
+
 std::vector<StoredProperty> MainWindowProperties(SettingsWindow& window) {
     // Sorted by name, as the stored format has always listed them.
     static constexpr StoredBox kBoxes[] = {
@@ -105,14 +120,27 @@ std::vector<StoredProperty> MainWindowProperties(SettingsWindow& window) {
         {"faSysFileD_Checked", kIdFaSysFileD},   {"faSysFileF_Checked", kIdFaSysFileF},
     };
 
+    static constexpr StoredBox kAsItIs[] = {
+        {"faArchiveD_AsItIs", kIdFaArchiveD},   {"faArchiveF_AsItIs", kIdFaArchiveF},
+        {"faHiddenD_AsItIs", kIdFaHiddenD},     {"faHiddenF_AsItIs", kIdFaHiddenF},
+        {"faReadOnlyD_AsItIs", kIdFaReadOnlyD}, {"faReadOnlyF_AsItIs", kIdFaReadOnlyF},
+        {"faSysFileD_AsItIs", kIdFaSysFileD},   {"faSysFileF_AsItIs", kIdFaSysFileF},
+    };
+
     std::vector<StoredProperty> properties;
     properties.push_back({"BrowseFolderDlg_Selection", [&window]() { return window.Selection(); },
-                          [&window](const std::string& text) { window.SetSelection(text); }});
+                          [&window](const std::string& text) { window.SetSelection(text); }, ""});
     for (const StoredBox& entry : kBoxes) {
         const ControlId box = entry.box;
         properties.push_back(CheckBoxProperty(
             entry.valueName, [&window, box]() { return window.IsChecked(box); },
             [&window, box](bool checked) { window.SetChecked(box, checked); }));
+    }
+    for (const StoredBox& entry : kAsItIs) {
+        const ControlId box = entry.box;
+        properties.push_back(AsItIsProperty(
+            entry.valueName, [&window, box]() { return window.IsAsItIs(box); },
+            [&window, box](bool asItIs) { window.SetAsItIs(box, asItIs); }));
     }
     return properties;
 }
@@ -158,7 +186,11 @@ void StoredSettings::SaveSettings() {
     }
     section.WriteText(kFormVersionValue, std::to_string(kSettingsVersion));
     for (const StoredProperty& property : properties_) {
-        section.WriteText(property.valueName, TrimControls(property.get()));
+        const std::string text = TrimControls(property.get());
+        if (!property.writtenOnlyOver.empty() && text == property.writtenOnlyOver &&
+            !IsStored(section, property.valueName))
+            continue;
+        section.WriteText(property.valueName, text);
     }
     saved_ = true;
 }

@@ -23,11 +23,19 @@ struct StoredProperty {
     std::string valueName;
     std::function<std::string()> get;               // the control's value as stored text
     std::function<void(const std::string&)> apply;  // sets the control from stored text
+    // Where not empty: the text that is written only over a value stored already, so that a store
+    // which never had the property (every store of a user who never used it) gets no value of it.
+    std::string writtenOnlyOver;
 };
 
 // A check box stored as "True"/"False". Stored text equal to "False", else "True", ignoring case, sets
 // the box; any other text leaves it alone.
 StoredProperty CheckBoxProperty(std::string valueName, std::function<bool()> get, std::function<void(bool)> set);
+
+// A check box's "as it is" state, stored as "True"/"False" by the same rules, in a value of its own
+// beside the box's "_Checked" one, which keeps the checked state it comes back to. "False" is written
+// only over a stored value.
+StoredProperty AsItIsProperty(std::string valueName, std::function<bool()> get, std::function<void(bool)> set);
 
 // What the main window offers to the settings. The setters are the controls' ordinary setters: a
 // check box whose state changes fires its click handler, and the selection goes through
@@ -39,9 +47,14 @@ class SettingsWindow {
     virtual void SetSelection(const std::string& text) = 0;
     virtual bool IsChecked(ControlId box) const = 0;
     virtual void SetChecked(ControlId box, bool checked) = 0;
+    // The box's "as it is" state; leaving it gives the box back its checked state.
+    virtual bool IsAsItIs(ControlId box) const = 0;
+    virtual void SetAsItIs(ControlId box, bool asItIs) = 0;
 };
 
-// The nine stored properties of the main window, in the order they are read and written.
+// The stored properties of the main window, in the order they are read and written: the nine of
+// the stored format (the selection, the eight boxes' checked states), then the eight "as it is"
+// states, read after the checked states they lie over.
 std::vector<StoredProperty> MainWindowProperties(SettingsWindow& window);
 
 // Characters below 33 removed from both ends, compared as unsigned bytes.

@@ -16,5 +16,8 @@ constexpr COLORREF kEdge = 8623776;             // 160,150,131: buttons, boxes, 
 constexpr COLORREF kCheckDown = 12965593;       // 217,214,197
 constexpr COLORREF kHintArrowStrip = 5493503;   // 255,210,83
 constexpr COLORREF kGray = 8421504;             // About separator, upper row
+// A box "as it is": a dark grey square, neither the black tick nor an empty box, and no edge colour,
+// which would read as a disabled box.
+constexpr COLORREF kAsItIsMark = RGB(80, 80, 80);
 
 }  // namespace tarvik::colours

@@ -23,6 +23,10 @@ bool FlatCheckBox::Checked() const {
 }
 
 void FlatCheckBox::SetChecked(bool checked) {
+    if (asItIs_) {
+        checkedBeneath_ = checked;
+        return;
+    }
     if (Checked() == checked)
         return;
     SendMessageA(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -30,9 +34,34 @@ void FlatCheckBox::SetChecked(bool checked) {
         onClick_();
 }
 
+void FlatCheckBox::SetAsItIs(bool asItIs) {
+    if (asItIs == asItIs_)
+        return;
+    if (asItIs) {
+        checkedBeneath_ = Checked();
+        asItIs_ = true;
+        // A check box of two states takes no third: the button class would make it checked.
+        SendMessageA(hwnd_, BM_SETSTYLE, BS_3STATE, FALSE);
+        SendMessageA(hwnd_, BM_SETCHECK, BST_INDETERMINATE, 0);
+    } else {
+        LeaveAsItIs(checkedBeneath_);
+    }
+    if (onClick_)
+        onClick_();
+}
+
+void FlatCheckBox::LeaveAsItIs(bool checked) {
+    asItIs_ = false;
+    SendMessageA(hwnd_, BM_SETSTYLE, BS_AUTOCHECKBOX, FALSE);
+    SendMessageA(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
 bool FlatCheckBox::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
     if (message == WM_COMMAND && (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED)) {
-        // The box has already toggled itself.
+        // An automatic box has already toggled itself; one "as it is" (BS_3STATE, not automatic)
+        // becomes checked, as the system's three-state boxes go from mixed to checked.
+        if (asItIs_)
+            LeaveAsItIs(true);
         if (onClick_)
             onClick_();
         *result = 0;
@@ -58,6 +87,10 @@ LRESULT FlatCheckBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             break;
         case WM_GETDLGCODE:
             break;
+        case WM_CONTEXTMENU:
+            // A right-click, Shift+F10 or the menu key: the box has no menu, only its third state.
+            SetAsItIs(!asItIs_);
+            return 0;
         case WM_GETOBJECT: {
             // The button class's standard object reads a box we paint as a plain client.
             LRESULT answer = 0;
@@ -108,7 +141,12 @@ void FlatCheckBox::Paint(HDC target) {
     const RECT box = {0, top, boxSize, top + boxSize};
     FillSolid(dc, box, pressed ? colours::kCheckDown : (hover_.Inside() || focused) ? colours::kWhite : parent);
     DrawFrame(dc, box, colours::kEdge, LineWidth(dpi));
-    if (state & BST_CHECKED) {
+    if ((state & (BST_CHECKED | BST_INDETERMINATE)) == BST_INDETERMINATE) {
+        // "As it is": a square filling the middle of the box, neither tick nor empty.
+        const int inset = scaled(3);
+        const RECT mark = {box.left + inset, box.top + inset, box.right - inset, box.bottom - inset};
+        FillSolid(dc, mark, colours::kAsItIsMark);
+    } else if (state & BST_CHECKED) {
         // A tick of three strokes, two pixels thick at 96 DPI.
         ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, LineWidth(dpi), colours::kBlack));
         ScopedSelect selected(dc, pen.Get());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <map>
 #include <set>
@@ -39,6 +41,11 @@ const std::vector<std::string> kAllValueNames = {
     "faHiddenF_Checked", "faReadOnlyD_Checked",       "faReadOnlyF_Checked", "faSysFileD_Checked", "faSysFileF_Checked",
 };
 
+std::string AsItIsName(const Box& box) {
+    const std::string name = box.valueName;
+    return name.substr(0, name.find('_')) + "_AsItIs";
+}
+
 // The main window as the settings see it, with its design state. Like the real check boxes, a box
 // whose state changes fires its click handler; setting the state it has fires nothing.
 class FakeWindow : public SettingsWindow {
@@ -59,6 +66,17 @@ class FakeWindow : public SettingsWindow {
             ++clicks[box];
         }
     }
+    // The checked state stays beneath, as the real box keeps it to come back to.
+    bool IsAsItIs(ControlId box) const override { return asItIs_.count(box) != 0; }
+    void SetAsItIs(ControlId box, bool asItIs) override {
+        if (IsAsItIs(box) == asItIs)
+            return;
+        if (asItIs)
+            asItIs_.insert(box);
+        else
+            asItIs_.erase(box);
+        ++clicks[box];
+    }
 
     int Clicks(ControlId box) const { return clicks.count(box) ? clicks.at(box) : 0; }
     int TotalClicks() const {
@@ -74,7 +92,7 @@ class FakeWindow : public SettingsWindow {
                 return false;
             }
         }
-        return selection_.Text().empty();
+        return selection_.Text().empty() && asItIs_.empty();
     }
 
     std::map<ControlId, int> clicks;
@@ -82,6 +100,7 @@ class FakeWindow : public SettingsWindow {
   private:
     BrowseSelection selection_;
     std::map<ControlId, bool> checked_;
+    std::set<ControlId> asItIs_;
 };
 
 // One start of the program as the stored settings see it: the registry, the main window in its design
@@ -502,14 +521,97 @@ TEST(StoredSettings, PropertiesOfTheMainWindowInStoredOrder) {
     for (const StoredProperty& property : properties) {
         names.push_back(property.valueName);
     }
-    EXPECT_EQ(names, kAllValueNames);
+    std::vector<std::string> expected = kAllValueNames;
+    for (const Box& box : kBoxes)
+        expected.push_back(AsItIsName(box));
+    EXPECT_EQ(names, expected);
     // Each name reaches its own control.
-    for (std::size_t i = 1; i < properties.size(); ++i) {
+    for (std::size_t i = 1; i <= kBoxes.size(); ++i) {
         const Box& box = kBoxes[i - 1];
         SCOPED_TRACE(box.valueName);
         properties[i].apply(box.design ? "False" : "True");
         EXPECT_EQ(window.IsChecked(box.id), !box.design);
         EXPECT_EQ(properties[i].get(), box.design ? "False" : "True");
+    }
+    for (std::size_t i = 0; i < kBoxes.size(); ++i) {
+        const StoredProperty& asItIs = properties[1 + kBoxes.size() + i];
+        SCOPED_TRACE(asItIs.valueName);
+        asItIs.apply("True");
+        EXPECT_TRUE(window.IsAsItIs(kBoxes[i].id));
+        EXPECT_EQ(asItIs.get(), "True");
+    }
+}
+
+// A store without any "as it is" value, every store written before there was the state, gives no box
+// in it; one never used writes none, so such a user's store stays as it always was.
+TEST_F(StoredSettingsTest, AStoreWithoutAsItIsValuesGivesNoneAndGetsNone) {
+    for (const Box& box : kBoxes)
+        fake.PutText(kUser, kMain, box.valueName, "True");
+    settings.RestoreSettings();
+    for (const Box& box : kBoxes)
+        EXPECT_FALSE(window.IsAsItIs(box.id)) << box.valueName;
+    settings.OnDestroy();
+    std::vector<std::string> stored;
+    for (const std::string& text : DesignContents())
+        stored.push_back(text.find("_Checked=") != std::string::npos ? text.substr(0, text.find('=')) + "=True" : text);
+    std::vector<std::string> contents = MainContents(fake);  // in the order first written
+    std::sort(contents.begin(), contents.end());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(contents, stored);
+}
+
+TEST(StoredSettings, AsItIsStatesRoundTripOverTheCheckedStatesTheyKeep) {
+    FakeRegistry fake;
+    {
+        FakeWindow window;
+        StoredSettings settings(fake, MainWindowProperties(window));
+        settings.RestoreSettings();
+        window.SetChecked(kIdFaReadOnlyF, true);
+        window.SetAsItIs(kIdFaReadOnlyF, true);  // checked beneath
+        window.SetAsItIs(kIdFaHiddenD, true);    // unchecked beneath
+        settings.OnDestroy();
+    }
+    std::vector<std::string> expected = DesignContents();
+    expected[7] = "faReadOnlyF_Checked=True";
+    expected.push_back("faHiddenD_AsItIs=True");
+    expected.push_back("faReadOnlyF_AsItIs=True");
+    EXPECT_EQ(MainContents(fake), expected);
+
+    {
+        FakeWindow next;
+        StoredSettings settings(fake, MainWindowProperties(next));
+        settings.RestoreSettings();
+        EXPECT_TRUE(next.IsAsItIs(kIdFaReadOnlyF));
+        EXPECT_TRUE(next.IsChecked(kIdFaReadOnlyF));
+        EXPECT_TRUE(next.IsAsItIs(kIdFaHiddenD));
+        EXPECT_FALSE(next.IsChecked(kIdFaHiddenD));
+        EXPECT_EQ(next.TotalClicks(), 3) << "one click sound per box that changes, each state its own";
+        // Taken out of "as it is" again: "False" is written over the stored value, no other appears.
+        next.SetAsItIs(kIdFaHiddenD, false);
+        settings.OnDestroy();
+    }
+    expected[10] = "faHiddenD_AsItIs=False";
+    EXPECT_EQ(MainContents(fake), expected);
+    EXPECT_EQ(fake.OpenHandles(), 0u);
+}
+
+TEST(StoredSettings, AsItIsTextsFollowTheCheckBoxRules) {
+    struct Case {
+        std::string stored;
+        bool asItIs;
+    };
+    const Case cases[] = {
+        {"True", true}, {" true ", true}, {"\tTRUE\r\n", true}, {"False", false},
+        {"1", false},   {"yes", false},   {"", false},          {"Truex", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored as '" + c.stored + "'");
+        SettingsRig rig;
+        rig.fake.PutText(kUser, kMain, "faSysFileD_AsItIs", c.stored);
+        rig.settings.RestoreSettings();
+        EXPECT_EQ(rig.window.IsAsItIs(kIdFaSysFileD), c.asItIs);
+        EXPECT_EQ(rig.window.TotalClicks(), c.asItIs ? 1 : 0);
+        EXPECT_FALSE(rig.window.IsChecked(kIdFaSysFileD));
     }
 }
 

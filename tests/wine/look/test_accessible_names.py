@@ -62,18 +62,7 @@ ABOUT_NAMES = {
 }
 
 
-def read_controls(caption):
-    """(id, state, role, shortcut, name) of every control of the window, as oleacc gives them."""
-    code, output = tw.run_to_end(tw.program("accessible_names.exe"), caption, 10000)
-    lines = tw.parse_lines(output)
-    if code != 0:
-        raise AssertionError("accessible_names %s failed (%d): %r" % (caption, code, lines))
-    controls = []
-    for key, value in lines:
-        if key.startswith("control."):
-            control_id, state, role, shortcut, name = value.split("|", 4)
-            controls.append((int(control_id), int(state, 16), int(role, 16) if role != "?" else None, shortcut, name))
-    return controls
+read_controls = tw.read_controls
 
 
 def read_names(caption):

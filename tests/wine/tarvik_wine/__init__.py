@@ -10,6 +10,7 @@ programs through TARVIK_WIN64_DIR and TARVIK_WINE_PROGRAMS (set by harness.cmake
 Only the standard library is used.
 """
 
+from .accessibility import read_controls  # noqa: F401
 from .cases import SKIPPED, case, check_equal, run_cases, why_32bit_cannot_run  # noqa: F401
 from .display import (keys_reach, pixel, screenshot, settle, wait_focus, wait_keyboard,  # noqa: F401
                       wait_ready, x_focus, xdo)
