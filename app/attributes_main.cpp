@@ -3,6 +3,7 @@
 #include "about/attributes_about.h"
 #include "app/command_line.h"
 #include "app/control_ids.h"
+#include "app/main_window_places.h"
 #include "app/shell_verb.h"
 #include "look/accelerator.h"
 #include "look/application.h"
@@ -22,16 +23,7 @@ namespace tarvik {
 namespace {
 constexpr char kClassName[] = "TfrmAttributesMain";
 constexpr char kCaption[] = "TarvikAttributes";
-constexpr int kWidth = 254;
 constexpr int kHeight = 252;
-constexpr char kNotChangedCaption[] = "Entries not changed";
-constexpr char kNotChangedHint[] = "Click to see which entries could not be changed, and why.";
-constexpr char kUndoDetailsCaption[] = "Undo";
-constexpr char kUndoDetailsHint[] = "Click to see what the undo put back and what it left.";
-constexpr Place kStatusPlace = {0, 239, kWidth, 13};
-// The Undo button sits at the status line's right end, inside the form's outline; the line gives up
-// that much while it shows.
-constexpr Place kUndoPlace = {212, 237, 41, 14};
 // "just this one" marks no letter in its caption, which stays as it is; Alt and this letter reach it.
 constexpr char kJustLetter = 'J';
 // As in a combo box or Explorer's address bar.
@@ -51,20 +43,6 @@ class TfrmAttributesMain::RunButton : public CommandButton {
     FlatButton& button_;
 };
 
-// The Undo button as the undo command sees it: it reads "Cancel" while its undo runs, and shows
-// then even though nothing is on offer. Whether it shows follows the engine, not the caption.
-class TfrmAttributesMain::UndoButton : public RunButton {
-  public:
-    UndoButton(FlatButton& button, TfrmAttributesMain& form) : RunButton(button), form_(form) {}
-    void SetCaption(const std::string& caption) override {
-        RunButton::SetCaption(caption);
-        form_.UpdateUndoButton();
-    }
-
-  private:
-    TfrmAttributesMain& form_;
-};
-
 TfrmAttributesMain::TfrmAttributesMain() : engine_(fileSystem_, *this, journals_), keyboard_(*this) {}
 
 TfrmAttributesMain::~TfrmAttributesMain() = default;
@@ -74,7 +52,7 @@ bool TfrmAttributesMain::Create() {
                        .exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT,
                        .style = WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX,
                        .text = kCaption,
-                       .place = {0, 0, kWidth, kHeight}},
+                       .place = {0, 0, kMainWindowWidth, kHeight}},
                       kIdTitlebar);
 }
 
@@ -226,55 +204,6 @@ void TfrmAttributesMain::BtnRunClick(FlatButton& sender) {
     engine_.BtnRunClick(button);
 }
 
-void TfrmAttributesMain::BtnUndoClick() {
-    // Its accelerator reaches it hidden too; with nothing on offer and no undo running there is
-    // nothing to do.
-    if (!IsWindowEnabled(BtnUndo.Hwnd()))
-        return;
-    UndoButton button(BtnUndo, *this);
-    engine_.BtnUndoClick(button);
-}
-
-void TfrmAttributesMain::UpdateUndoButton() {
-    // An undo runs while a command nested in its pump has cleared the cancel asked of it: the button
-    // must still show, and cancel it.
-    const bool running = engine_.UndoRunning();
-    const bool shown = running || undoOffer_.has_value();
-    std::string hint;
-    if (running)
-        hint = "Stop the undo. What it has put back stays put back.";
-    else if (undoOffer_ && undoOffer_->time.empty())
-        hint =
-            "The last journal was written by a newer version of TarvikAttributes; click to see why it is left alone.";
-    else if (undoOffer_)
-        hint = std::string(undoOffer_->justThisOne ? "Undo \"just this one\"" : "Undo the Run") + " on " +
-               undoOffer_->path + " of " + undoOffer_->time + ". An undo cannot itself be undone.";
-    BtnUndo.SetHint(&FlatHint1, hint);
-    // Its own visible style: before the window's first show IsWindowVisible says no for every child.
-    if (shown == ((GetWindowLongPtrA(BtnUndo.Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0))
-        return;
-    if (!shown && GetFocus() == BtnUndo.Hwnd())
-        edFolder.Focus();
-    EnableWindow(BtnUndo.Hwnd(), shown);
-    ShowWindow(BtnUndo.Hwnd(), shown ? SW_SHOWNA : SW_HIDE);
-    PlaceStatusLine();
-}
-
-void TfrmAttributesMain::PlaceStatusLine() {
-    const bool undoShown = (GetWindowLongPtrA(BtnUndo.Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
-    Place line = kStatusPlace;
-    if (undoShown)
-        line.width = kUndoPlace.x - kStatusPlace.x;
-    const Place place = Scaled(line, Dpi());
-    SetWindowPos(StatusBar1.Hwnd(), nullptr, 0, 0, place.width, place.height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TfrmAttributesMain::FormDpiChanged() {
-    // The layout placed the line at its whole width.
-    PlaceStatusLine();
-}
-
 void TfrmAttributesMain::faArchiveDClick() {
     tarvik::PlayClickSound();
 }
@@ -310,33 +239,6 @@ std::string TfrmAttributesMain::PathText() {
     return edFolder.Text();
 }
 
-AttributeBoxes TfrmAttributesMain::CheckStates() {
-    AttributeBoxes boxes;
-    boxes.archiveD = faArchiveD.Checked();
-    boxes.readOnlyD = faReadOnlyD.Checked();
-    boxes.hiddenD = faHiddenD.Checked();
-    boxes.sysFileD = faSysFileD.Checked();
-    boxes.archiveF = faArchiveF.Checked();
-    boxes.readOnlyF = faReadOnlyF.Checked();
-    boxes.hiddenF = faHiddenF.Checked();
-    boxes.sysFileF = faSysFileF.Checked();
-    const struct {
-        const FlatCheckBox& box;
-        uint32_t attribute;
-        uint32_t& mask;
-    } asItIs[] = {
-        {faArchiveD, kAttrArchive, boxes.asItIsD}, {faReadOnlyD, kAttrReadOnly, boxes.asItIsD},
-        {faHiddenD, kAttrHidden, boxes.asItIsD},   {faSysFileD, kAttrSystem, boxes.asItIsD},
-        {faArchiveF, kAttrArchive, boxes.asItIsF}, {faReadOnlyF, kAttrReadOnly, boxes.asItIsF},
-        {faHiddenF, kAttrHidden, boxes.asItIsF},   {faSysFileF, kAttrSystem, boxes.asItIsF},
-    };
-    for (const auto& box : asItIs) {
-        if (box.box.AsItIs())
-            box.mask |= box.attribute;
-    }
-    return boxes;
-}
-
 void TfrmAttributesMain::SetBusyCursor() {
     Application::Instance().SetCursor(ScreenCursor::HourGlass);
 }
@@ -357,32 +259,6 @@ void TfrmAttributesMain::PlayClickSound() {
     tarvik::PlayClickSound();
 }
 
-void TfrmAttributesMain::ShowStatus(const std::string& text) {
-    // A new text takes the details and with them the line's tab stop: a focus left there goes on to
-    // the path field, where Tab starts.
-    const bool lineFocused = StatusBar1.Focused();
-    StatusBar1.SetText(text);
-    if (lineFocused)
-        edFolder.Focus();
-}
-
-void TfrmAttributesMain::AnnounceStatus() {
-    StatusBar1.Announce();
-}
-
-void TfrmAttributesMain::ShowStatusDetails(const std::string& details, DetailsKind kind) {
-    const bool ofUndo = kind == DetailsKind::kUndo;
-    detailsCaption_ = ofUndo ? kUndoDetailsCaption : kNotChangedCaption;
-    detailsIcon_ = ofUndo ? MB_ICONINFORMATION : MB_ICONWARNING;
-    StatusBar1.SetHint(&FlatHint1, ofUndo ? kUndoDetailsHint : kNotChangedHint);
-    StatusBar1.SetDetails(details);
-}
-
-void TfrmAttributesMain::OfferUndo(const std::optional<UndoOffer>& offer) {
-    undoOffer_ = offer;
-    UpdateUndoButton();
-}
-
 void TfrmAttributesMain::RepaintNow() {
     // The status line has drawn its new text already, so during a walk this finds nothing or little
     // left to paint; whatever else is waiting (a part just uncovered) is painted here, every entry.
@@ -395,44 +271,6 @@ void TfrmAttributesMain::Pump() {
 
 void TfrmAttributesMain::ResetRunCaption() {
     BtnRun.SetText(kRunCaption);
-}
-
-// SettingsWindow
-
-std::string TfrmAttributesMain::Selection() const {
-    return BrowseFolderDlg.Selection();
-}
-
-void TfrmAttributesMain::SetSelection(const std::string& text) {
-    BrowseFolderDlg.SetSelection(text);
-}
-
-FlatCheckBox* TfrmAttributesMain::Box(ControlId id) const {
-    for (FlatCheckBox* box : boxes_)
-        if (box->Id() == id)
-            return box;
-    return nullptr;
-}
-
-bool TfrmAttributesMain::IsChecked(ControlId id) const {
-    // A box "as it is" is stored by the state it comes back to, as an older copy reads it.
-    FlatCheckBox* box = Box(id);
-    return box && box->CheckedBeneath();
-}
-
-void TfrmAttributesMain::SetChecked(ControlId id, bool checked) {
-    if (FlatCheckBox* box = Box(id))
-        box->SetChecked(checked);
-}
-
-bool TfrmAttributesMain::IsAsItIs(ControlId id) const {
-    FlatCheckBox* box = Box(id);
-    return box && box->AsItIs();
-}
-
-void TfrmAttributesMain::SetAsItIs(ControlId id, bool asItIs) {
-    if (FlatCheckBox* box = Box(id))
-        box->SetAsItIs(asItIs);
 }
 
 }  // namespace tarvik

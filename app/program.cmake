@@ -2,6 +2,8 @@
 add_executable(TarvikAttributes WIN32
     main.cpp
     attributes_main.cpp
+    main_window_boxes.cpp
+    main_window_status.cpp
     browse_folder_dialog.cpp
     quiet_terminate.cpp
     library_string_members.cpp

@@ -12,7 +12,7 @@ import sys
 import tarvik_wine as tw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
-from main_window import HEIGHT, ID_ABOUT, MAIN, WIDTH, click, launch, rect  # noqa: E402
+from main_window import HEIGHT, ID_ABOUT, MAIN, WIDTH, click, launch, launch_with_a_box_as_it_is, rect  # noqa: E402
 
 ABOUT = "About"
 ABOUT_SIZE = (350, 345)
@@ -69,7 +69,8 @@ def read_both_windows():
 
 def start_at(dpi):
     tw.set_display_scale(dpi)
-    launch()
+    # A box "as it is" keeps the layout of every other state.
+    launch_with_a_box_as_it_is(launch)
 
 
 _layouts = {}

@@ -18,7 +18,7 @@ import sys
 import tarvik_wine as tw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
-from main_window import MAIN, launch_with_undo_offered  # noqa: E402
+from main_window import ID_ARCHIVE_D, MAIN, launch_with_a_box_as_it_is, launch_with_undo_offered  # noqa: E402
 
 ABOUT = "About"
 ID = {**tw.main_window_ids(), **tw.about_window_ids()}
@@ -163,8 +163,10 @@ def measure_all(dpi):
 
 def _measure(dpi):
     tw.set_display_scale(dpi)
-    # The status line narrowed for the Undo button, as after every Run that changed something.
-    launch_with_undo_offered()
+    # The status line narrowed for the Undo button, as after every Run that changed something; a box
+    # "as it is", whose caption must fit beside its mark as beside a tick.
+    # The folder Archive box: the Run still takes the folder's Hidden, and so offers Undo.
+    launch_with_a_box_as_it_is(launch_with_undo_offered, "faArchiveD_AsItIs", ID_ARCHIVE_D)
     controls = {}
     main_rows = [r for r in ROWS if r.window == MAIN]
     for row, values in zip(main_rows, tw.probe_many([["control", MAIN, r.control_id] for r in main_rows])):

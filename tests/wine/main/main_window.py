@@ -42,6 +42,22 @@ def launch_with_undo_offered():
     return top
 
 
+MAIN_SETTINGS = r"HKCU\Software\Tarvik\TarvikAttributes\Main"
+BST_INDETERMINATE = "2"
+
+
+def launch_with_a_box_as_it_is(launcher, box_value="faHiddenD_AsItIs", box=None):
+    """Starts the program through ``launcher`` with one box stored "as it is", so that every look at
+    the window includes that state; the stored value goes again once the program has read it."""
+    tw.reg_add(MAIN_SETTINGS, box_value, "True")
+    try:
+        result = launcher()
+    finally:
+        tw.reg_delete(MAIN_SETTINGS, box_value)
+    tw.check_equal(control(box or ID_HIDDEN_D)["check"], BST_INDETERMINATE, "the box stored as it is")
+    return result
+
+
 def launch(arguments=None):
     """Starts the program with exactly the command line '"<exe>" <arguments>' and waits until it is
     ready for typing; returns the window's probe values."""

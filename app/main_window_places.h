@@ -1,0 +1,16 @@
+#pragma once
+// Places the main window's layout and its status line share: the line at the bottom, and the Undo
+// button that takes its right end while it shows. {x, y, width, height} at 96 DPI.
+
+#include "look/window_base.h"
+
+namespace tarvik {
+
+constexpr int kMainWindowWidth = 254;
+constexpr Place kStatusPlace = {0, 239, kMainWindowWidth, 13};
+// Inside the form's outline; the line gives up that much while the button shows.
+constexpr Place kUndoPlace = {212, 237, 41, 14};
+// The status line's hint while it has details of a command's failures (its first hint too).
+constexpr char kNotChangedHint[] = "Click to see which entries could not be changed, and why.";
+
+}  // namespace tarvik
