@@ -1,20 +1,11 @@
 #include "engine/attribute_engine.h"
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
-#include "engine/command_record.h"
 #include "engine/journal_format.h"
 
 namespace tarvik {
-
-const char kCancelCaption[] = "Cancel";
-const char kRunCaption[] = "Run";
-const char kDoneStatus[] = "  Attributes operation is done.";
-const char kEmptyPathMessage[] = "You must chose a directory first.";
-const char kEmptyPathCaption[] = "Information";
-const char kPathNotFoundStatus[] = "  Path not found: ";
-const char kUndoCaption[] = "&Undo";
-const char kNothingToUndoStatus[] = "  Nothing to undo.";
 
 namespace {
 std::string EntriesCouldNotBeChanged(size_t count) {
@@ -26,43 +17,12 @@ bool HasWildcard(const std::string& text) {
 }
 }  // namespace
 
-void FailureRecord::Add(const std::string& path, uint32_t error) {
-    ++count_;
-    if (kept_.size() < kKept)
-        kept_.push_back({path, error});
-}
-
-std::string Counted(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-std::string DoneStatus(size_t failures) {
-    if (failures == 0)
-        return kDoneStatus;
-    // Short enough to fit the status line whole, count included, even beside the Undo button that a
-    // command which changed something leaves there: the done text with the count after it, or "could
-    // not be changed", would be cut off.
-    return "  Done: " + Counted(failures, "entry was", "entries were") + " not changed.";
-}
-
 void AttributeEngine::ComputePair() {
     const AttributePair pair = ComputeAttributePair(window_.CheckStates());
     DirAttr = pair.dirAttr;
     FileAttr = pair.fileAttr;
     DirKeep = pair.dirKeep;
     FileKeep = pair.fileKeep;
-}
-
-bool AttributeEngine::JournalInUse(const std::string& name) const {
-    return std::find(journalsInUse_.begin(), journalsInUse_.end(), name) != journalsInUse_.end();
-}
-
-void AttributeEngine::PruneJournals() {
-    const std::vector<std::string> names = journals_.List();
-    for (size_t i = kJournalsKept; i < names.size(); ++i) {
-        if (!JournalInUse(names[i]))
-            journals_.Remove(names[i]);
-    }
 }
 
 bool AttributeEngine::NamesNothing(const std::string& pattern) {
@@ -73,16 +33,12 @@ bool AttributeEngine::NamesNothing(const std::string& pattern) {
     return !folder.empty() && !fs_.DirectoryExists(folder);
 }
 
-void AttributeEngine::StartCommand() {
-    window_.ShowStatus("");
-    window_.RepaintNow();
-    window_.SetBusyCursor();
-    StopRequested = false;
-    fs_.BeginCommand();
+void AttributeEngine::SetTreeAttributes(const std::string& pattern) {
+    walk_.Walk(pattern, true);
 }
 
 void AttributeEngine::Complete(const std::string& status) {
-    const FailureRecord& record = *failures_;
+    const FailureRecord& record = running_.Failures();
     std::string details;
     if (record.Count() != 0) {
         details = EntriesCouldNotBeChanged(record.Count()) + ":";
@@ -91,23 +47,14 @@ void AttributeEngine::Complete(const std::string& status) {
         if (record.Count() > record.Kept().size())
             details += "\n\n... and " + std::to_string(record.Count() - record.Kept().size()) + " more.";
     }
-    if (const uint32_t error = command_ ? command_->JournalError() : 0) {
+    const CommandRecord* command = running_.Innermost();
+    if (const uint32_t error = command ? command->JournalError() : 0) {
         if (!details.empty())
             details += "\n\n";
         details +=
             "Undo cannot take back all of this: its undo journal could not be written.\n" + fs_.ErrorMessage(error);
     }
-    Finish(status, details, DetailsKind::kNotChanged);
-}
-
-void AttributeEngine::Finish(const std::string& status, const std::string& details, DetailsKind kind) {
-    window_.ShowStatus(status);
-    window_.AnnounceStatus();
-    if (!details.empty())
-        window_.ShowStatusDetails(details, kind);
-    window_.RepaintNow();
-    window_.SetIdleCursor();
-    StopRequested = false;
+    frame_.Finish(status, details, DetailsKind::kNotChanged);
 }
 
 void AttributeEngine::RunOne(const std::string& path) {
@@ -116,8 +63,8 @@ void AttributeEngine::RunOne(const std::string& path) {
         Complete(kPathNotFoundStatus + path);
         return;
     }
-    SetEntryAttributes(path, current, false);
-    const std::vector<FailureRecord::Failure>& failed = failures_->Kept();
+    walk_.SetEntryAttributes(path, current, false);
+    const std::vector<FailureRecord::Failure>& failed = running_.Failures().Kept();
     if (failed.empty())
         Complete(kDoneStatus);
     else
@@ -155,25 +102,25 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
         std::string path = typed;
         if (recursive && path.back() == '\\')
             path += "*.*";
-        CommandRecord record(*this, recursive ? JournalCommand::kRun : JournalCommand::kJustThisOne, typed,
+        CommandRecord record(running_, recursive ? JournalCommand::kRun : JournalCommand::kJustThisOne, typed,
                              StartRoot(path));
         if (recursive) {
             sender.SetCaption(kCancelCaption);
-            StartCommand();
+            frame_.Start();
             ComputePair();
-            const uint32_t listed = Walk(path, true);
+            const uint32_t listed = walk_.Walk(path, true);
             sender.SetCaption(kRunCaption);
             if (IsNotFound(listed) && NamesNothing(path))
                 Complete(kPathNotFoundStatus + typed);
             else
-                Complete(DoneStatus(failures_->Count()));
+                Complete(DoneStatus(running_.Failures().Count()));
         } else {
-            StartCommand();
+            frame_.Start();
             ComputePair();
             RunOne(typed);
         }
     }
-    if (!command_)
+    if (!running_.Innermost())
         RefreshUndoOffer();
 }
 
@@ -187,20 +134,27 @@ void AttributeEngine::BtnUndoClick(CommandButton& sender) {
     }
     // The offer is withdrawn while a command runs: an undo in the middle of one would take back what
     // the command has not finished.
-    if (command_)
+    if (running_.Innermost())
         return;
     {
-        CommandRecord record(*this, std::nullopt, std::string(), std::nullopt);
+        CommandRecord record(running_, std::nullopt, std::string(), std::nullopt);
         ++undoing_;
         struct Undoing {
             int& count;
             ~Undoing() { --count; }
         } undoing{undoing_};
         sender.SetCaption(kCancelCaption);
-        StartCommand();
-        Undo(sender);
+        frame_.Start();
+        undo_.Run(sender);
     }
     RefreshUndoOffer();
+}
+
+void AttributeEngine::RefreshUndoOffer() {
+    // A command withdrew the offer at its start and makes it again at its end.
+    if (running_.Innermost())
+        return;
+    undo_.RefreshOffer();
 }
 
 }  // namespace tarvik

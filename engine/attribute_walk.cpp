@@ -2,11 +2,13 @@
 // them, so that a tree as deep as the system allows (some 16,000 levels within 32,767 characters)
 // costs neither the thread's stack nor a copy of the path per level.
 
+#include "engine/attribute_walk.h"
+
 #include <memory>
 #include <vector>
 
-#include "engine/attribute_engine.h"
 #include "engine/command_record.h"
+#include "engine/command_texts.h"
 
 namespace tarvik {
 
@@ -45,25 +47,21 @@ class Levels {
 
 }  // namespace
 
-void AttributeEngine::SetTreeAttributes(const std::string& pattern) {
-    Walk(pattern, true);
-}
-
-uint32_t AttributeEngine::OpenLevel(const std::string& pattern,
-                                    bool listingCounts,
-                                    FoundEntry* first,
-                                    std::unique_ptr<FileSystem::Listing>* listing) {
+uint32_t AttributeWalk::OpenLevel(const std::string& pattern,
+                                  bool listingCounts,
+                                  FoundEntry* first,
+                                  std::unique_ptr<FileSystem::Listing>* listing) {
     *listing = fs_.FindFirst(pattern, kListingMask, first);
     if (*listing)
         return 0;
     const uint32_t error = fs_.LastError();
     // Below a file the system answers "not a directory"; a pattern matching nothing, "not found".
     if (listingCounts && !IsNotFound(error) && error != kErrorNoMoreFiles && error != kErrorDirectory)
-        failures_->Add(pattern, error);
+        running_.Failures().Add(pattern, error);
     return error != 0 ? error : kErrorFileNotFound;
 }
 
-uint32_t AttributeEngine::Walk(const std::string& pattern, bool listingCounts) {
+uint32_t AttributeWalk::Walk(const std::string& pattern, bool listingCounts) {
     FoundEntry entry;
     Levels levels;
     {
@@ -97,7 +95,7 @@ uint32_t AttributeEngine::Walk(const std::string& pattern, bool listingCounts) {
         SetEntryAttributes(path, current, true);
         window_.RepaintNow();
         window_.Pump();
-        if (StopRequested) {
+        if (values_.stopRequested) {
             // This level ends; the one around it goes on with its next entry, and stops after it.
             levels.Pop();
             window_.SetIdleCursor();
@@ -123,12 +121,13 @@ uint32_t AttributeEngine::Walk(const std::string& pattern, bool listingCounts) {
     return 0;
 }
 
-void AttributeEngine::SetEntryAttributes(const std::string& path, std::optional<uint32_t> current, bool listed) {
+void AttributeWalk::SetEntryAttributes(const std::string& path, std::optional<uint32_t> current, bool listed) {
     // One attribute read answers both "file exists" and "directory exists".
     uint32_t error = fs_.LastError();
     if (current) {
         const bool directory = (*current & kAttrDirectory) != 0;
-        const uint32_t value = KeepingOwn(directory ? DirAttr : FileAttr, directory ? DirKeep : FileKeep, *current);
+        const uint32_t value = KeepingOwn(directory ? values_.dirAttr : values_.fileAttr,
+                                          directory ? values_.dirKeep : values_.fileKeep, *current);
         RecordChange(path, *current, value);
         error = fs_.SetAttributes(path, value, current);
     }
@@ -139,11 +138,12 @@ void AttributeEngine::SetEntryAttributes(const std::string& path, std::optional<
     // is given, so it never finds the entry under its own.
     const bool unreachableName = listed && (path.back() == '.' || path.back() == ' ');
     if (!IsNotFound(error) || unreachableName)
-        failures_->Add(path, error);
+        running_.Failures().Add(path, error);
 }
 
-void AttributeEngine::RecordChange(const std::string& path, uint32_t current, uint32_t value) {
-    if (!command_)
+void AttributeWalk::RecordChange(const std::string& path, uint32_t current, uint32_t value) {
+    CommandRecord* command = running_.Innermost();
+    if (!command)
         return;
     // What reaches the system; an attribute the file system would not keep is no change.
     const uint32_t given = MergeAttributes(value, &current);
@@ -152,9 +152,9 @@ void AttributeEngine::RecordChange(const std::string& path, uint32_t current, ui
     // By the name the system resolves, so that an undo from any current folder finds the same entry.
     const std::optional<std::string> full = fs_.FullPath(path);
     if (full)
-        command_->Record(*full, current, given);
+        command->Record(*full, current, given);
     else
-        command_->Fail(fs_.LastError());
+        command->Fail(fs_.LastError());
 }
 
 }  // namespace tarvik

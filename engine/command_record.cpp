@@ -1,18 +1,20 @@
 #include "engine/command_record.h"
 
-#include <algorithm>
-
 namespace tarvik {
 
-AttributeEngine::CommandRecord::CommandRecord(AttributeEngine& engine,
-                                              std::optional<JournalCommand> kind,
-                                              std::string typed,
-                                              std::optional<std::string> root)
-    : engine_(engine), outer_(engine.failures_), outerCommand_(engine.command_), kind_(kind), typed_(std::move(typed)) {
-    engine_.failures_ = &record_;
-    engine_.command_ = this;
+CommandRecord::CommandRecord(RunningCommands& running,
+                             std::optional<JournalCommand> kind,
+                             std::string typed,
+                             std::optional<std::string> root)
+    : running_(running),
+      outer_(running.failures_),
+      outerCommand_(running.innermost_),
+      kind_(kind),
+      typed_(std::move(typed)) {
+    running_.failures_ = &record_;
+    running_.innermost_ = this;
     if (!outerCommand_)
-        engine_.window_.OfferUndo(std::nullopt);
+        running_.window_.OfferUndo(std::nullopt);
     if (root && kind_) {
         if (CommandRecord* outer = JournalingOuter())
             outer->AddRoot(*root);
@@ -21,17 +23,15 @@ AttributeEngine::CommandRecord::CommandRecord(AttributeEngine& engine,
     }
 }
 
-AttributeEngine::CommandRecord::~CommandRecord() {
+CommandRecord::~CommandRecord() {
     writer_.reset();  // ends the journal cleanly
-    if (!journalName_.empty()) {
-        auto& inUse = engine_.journalsInUse_;
-        inUse.erase(std::find(inUse.begin(), inUse.end(), journalName_));
-    }
-    engine_.failures_ = outer_;
-    engine_.command_ = outerCommand_;
+    if (!journalName_.empty())
+        running_.inUse_.Remove(journalName_);
+    running_.failures_ = outer_;
+    running_.innermost_ = outerCommand_;
 }
 
-void AttributeEngine::CommandRecord::Record(const std::string& fullPath, uint32_t current, uint32_t value) {
+void CommandRecord::Record(const std::string& fullPath, uint32_t current, uint32_t value) {
     if (CommandRecord* outer = JournalingOuter()) {
         outer->Record(fullPath, current, value);
         return;
@@ -43,7 +43,7 @@ void AttributeEngine::CommandRecord::Record(const std::string& fullPath, uint32_
     Check(writer_->Append(JournalEntryLine(current, value, fullPath)));
 }
 
-void AttributeEngine::CommandRecord::Fail(uint32_t error) {
+void CommandRecord::Fail(uint32_t error) {
     if (CommandRecord* outer = JournalingOuter()) {
         outer->Fail(error);
         return;
@@ -52,16 +52,16 @@ void AttributeEngine::CommandRecord::Fail(uint32_t error) {
         Check(error);
 }
 
-uint32_t AttributeEngine::CommandRecord::JournalError() const {
+uint32_t CommandRecord::JournalError() const {
     const CommandRecord* outer = JournalingOuter();
     return outer ? outer->JournalError() : journalError_;
 }
 
-AttributeEngine::CommandRecord* AttributeEngine::CommandRecord::JournalingOuter() const {
+CommandRecord* CommandRecord::JournalingOuter() const {
     return kind_ && outerCommand_ && outerCommand_->kind_ ? outerCommand_ : nullptr;
 }
 
-void AttributeEngine::CommandRecord::AddRoot(const std::string& root) {
+void CommandRecord::AddRoot(const std::string& root) {
     if (CommandRecord* outer = JournalingOuter()) {
         outer->AddRoot(root);
         return;
@@ -74,26 +74,27 @@ void AttributeEngine::CommandRecord::AddRoot(const std::string& root) {
         Check(writer_->Append(JournalRootLine(root)));
 }
 
-bool AttributeEngine::CommandRecord::StartJournal() {
+bool CommandRecord::StartJournal() {
+    JournalStore& journals = running_.journals_;
     uint32_t error = 0;
     std::string name;
-    writer_ = engine_.journals_.Create(&name, &error);
+    writer_ = journals.Create(&name, &error);
     if (!writer_) {
         journalFailed_ = true;
         journalError_ = error;
         return false;
     }
     journalName_ = name;
-    engine_.journalsInUse_.push_back(name);
-    engine_.PruneJournals();
-    std::string head = JournalHeaderLine() + JournalCommandLine(*kind_, engine_.journals_.LocalTime(), typed_);
+    running_.inUse_.Add(name);
+    running_.inUse_.Prune();
+    std::string head = JournalHeaderLine() + JournalCommandLine(*kind_, journals.LocalTime(), typed_);
     for (const std::string& root : pendingRoots_)
         head += JournalRootLine(root);
     pendingRoots_.clear();
     return Check(writer_->Append(head));
 }
 
-bool AttributeEngine::CommandRecord::Check(uint32_t error) {
+bool CommandRecord::Check(uint32_t error) {
     if (error == 0)
         return true;
     // What is written stays sound and can be undone; what follows is not written at all.

@@ -16,16 +16,47 @@
 #include <string>
 #include <vector>
 
-#include "engine/attribute_engine.h"
+#include "engine/failure_record.h"
 #include "engine/journal_format.h"
+#include "engine/journal_store.h"
+#include "engine/journals_in_use.h"
+#include "engine/window_ops.h"
 
 namespace tarvik {
 
-class AttributeEngine::CommandRecord {
+class CommandRecord;
+
+// The commands that run now, each started in the pump of the one around it, and what their records
+// share: the journals, and the window whose undo offer the outermost withdraws while they run.
+class RunningCommands {
+  public:
+    RunningCommands(JournalStore& journals, JournalsInUse& inUse, CommandWindow& window)
+        : journals_(journals), inUse_(inUse), window_(window) {}
+    RunningCommands(const RunningCommands&) = delete;
+    RunningCommands& operator=(const RunningCommands&) = delete;
+
+    // The innermost command that runs; null when none does.
+    CommandRecord* Innermost() const { return innermost_; }
+    // The innermost command's record, else that of the walks called outside a command.
+    FailureRecord& Failures() const { return *failures_; }
+
+  private:
+    friend class CommandRecord;
+
+    JournalStore& journals_;
+    JournalsInUse& inUse_;
+    CommandWindow& window_;
+    FailureRecord outsideCommands_;
+    FailureRecord* failures_ = &outsideCommands_;
+    CommandRecord* innermost_ = nullptr;
+};
+
+// One command's record, the innermost of `running` for as long as it lives.
+class CommandRecord {
   public:
     // `kind`: what the journal calls the command; an undo, which has none, writes no journal. `root`:
     // where the command starts from, in full; nothing when the system cannot say.
-    CommandRecord(AttributeEngine& engine,
+    CommandRecord(RunningCommands& running,
                   std::optional<JournalCommand> kind,
                   std::string typed,
                   std::optional<std::string> root);
@@ -48,7 +79,7 @@ class AttributeEngine::CommandRecord {
     bool StartJournal();
     bool Check(uint32_t error);
 
-    AttributeEngine& engine_;
+    RunningCommands& running_;
     FailureRecord* outer_;
     CommandRecord* outerCommand_;
     FailureRecord record_;

@@ -1,9 +1,14 @@
 // Undo: the last command's journal, read backwards, each entry given back the value it had before,
 // unless it was changed again since; then that later change stays.
 
-#include <memory>
+#include "engine/journal_undo.h"
 
-#include "engine/attribute_engine.h"
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/command_texts.h"
+#include "engine/failure_record.h"
 #include "engine/journal_bounds.h"
 #include "engine/journal_format.h"
 #include "engine/journal_reader.h"
@@ -36,43 +41,19 @@ uint32_t RestoredValue(uint32_t oldValue, bool directory) {
     return (oldValue & kBoxAttributes) | (directory ? kAttrDirectory : kAttrNormal);
 }
 
-}  // namespace
-
-std::string UndoStatus(const UndoCounts& counts, bool stopped) {
-    // Short enough for the whole status line with five-digit counts, the one line an undo run to its
-    // end has (its Undo button goes with it); a stopped undo keeps the button, and its text fits
-    // beside it. The details say the rest.
-    if (stopped)
-        return "  Undo stopped: " + std::to_string(counts.putBack) + " put back.";
-    std::string rest;
-    if (counts.changedSince != 0)
-        rest += ", " + std::to_string(counts.changedSince) + " changed since";
-    if (const size_t failed = counts.missing + counts.failed + counts.outside)
-        rest += ", " + std::to_string(failed) + " failed";
-    // Longer than 50 characters, which the line holds in the window's font, "put" gives way to the counts.
-    const std::string putBack = "  Undo: " + std::to_string(counts.putBack) + " put back" + rest + ".";
-    return putBack.size() <= 50 ? putBack : "  Undo: " + std::to_string(counts.putBack) + " back" + rest + ".";
-}
-
-struct AttributeEngine::Undoable {
-    std::string name;
-    JournalScan head;  // of its first two lines
-};
-
 // One undo of one journal: the counts and the first few entries not put back, with the reason.
-class AttributeEngine::UndoRun {
+class UndoRun {
   public:
-    UndoRun(AttributeEngine& engine, const JournalScan& scan) : engine_(engine), scan_(scan) {}
+    UndoRun(FileSystem& fileSystem, const JournalScan& scan) : fs_(fileSystem), scan_(scan) {}
 
     void PutBack(const JournalLine& entry) {
-        FileSystem& fs = engine_.fs_;
-        const std::optional<uint32_t> now = fs.ReadAttributes(entry.path);
+        const std::optional<uint32_t> now = fs_.ReadAttributes(entry.path);
         if (!now) {
-            NotPutBack(entry.path, fs.LastError());
+            NotPutBack(entry.path, fs_.LastError());
             return;
         }
         const bool directory = (*now & kAttrDirectory) != 0;
-        const uint32_t kept = fs.KeptAttributes(directory);
+        const uint32_t kept = fs_.KeptAttributes(directory);
         // Another entry of the same name, or another change since the command: the user's or another
         // program's, which the undo leaves as it is.
         if (directory != ((entry.oldValue & kAttrDirectory) != 0)) {
@@ -92,7 +73,7 @@ class AttributeEngine::UndoRun {
                                  AttributeNames(entry.newValue & kept) + ".");
             return;
         }
-        const uint32_t error = fs.SetAttributes(entry.path, RestoredValue(entry.oldValue, directory), now);
+        const uint32_t error = fs_.SetAttributes(entry.path, RestoredValue(entry.oldValue, directory), now);
         if (error == 0)
             ++counts_.putBack;
         else
@@ -138,7 +119,7 @@ class AttributeEngine::UndoRun {
             text += "\nThe undo was stopped; Undo again puts back the rest.";
         if (readError != 0) {
             text += "\nThe journal could not be read to its end, so the undo is not finished: " +
-                    engine_.fs_.ErrorMessage(readError);
+                    fs_.ErrorMessage(readError);
         } else if (scan_.rest == JournalScan::Rest::kCut) {
             text += "\nThe journal ends early (line " + std::to_string(scan_.restLine) +
                     "): its command did not finish. All before that line was undone.";
@@ -147,7 +128,7 @@ class AttributeEngine::UndoRun {
                     " of the journal is damaged: it and all after it could not be read, and were not undone.";
         }
         if (markError != 0)
-            text += "\nThe journal could not be marked as undone: " + engine_.fs_.ErrorMessage(markError);
+            text += "\nThe journal could not be marked as undone: " + fs_.ErrorMessage(markError);
         for (const auto& named : named_)
             text += "\n\n" + named.first + "\n" + named.second;
         if (notPutBack_ > named_.size())
@@ -158,7 +139,7 @@ class AttributeEngine::UndoRun {
   private:
     void NotPutBack(const std::string& path, uint32_t error) {
         ++(IsNotFound(error) ? counts_.missing : counts_.failed);
-        Name(path, engine_.fs_.ErrorMessage(error));
+        Name(path, fs_.ErrorMessage(error));
     }
 
     void Name(const std::string& path, std::string reason) {
@@ -167,16 +148,23 @@ class AttributeEngine::UndoRun {
             named_.emplace_back(path, std::move(reason));
     }
 
-    AttributeEngine& engine_;
+    FileSystem& fs_;
     const JournalScan& scan_;
     UndoCounts counts_;
     size_t notPutBack_ = 0;
     std::vector<std::pair<std::string, std::string>> named_;
 };
 
-std::optional<AttributeEngine::Undoable> AttributeEngine::FindUndoable() {
+}  // namespace
+
+struct JournalUndo::Undoable {
+    std::string name;
+    JournalScan head;  // of its first two lines
+};
+
+std::optional<JournalUndo::Undoable> JournalUndo::FindUndoable() {
     for (const std::string& name : journals_.List()) {
-        if (JournalInUse(name))
+        if (inUse_.Contains(name))
             continue;
         uint32_t error = 0;
         const std::unique_ptr<JournalStore::Reader> reader = journals_.Open(name, &error);
@@ -202,7 +190,7 @@ std::optional<AttributeEngine::Undoable> AttributeEngine::FindUndoable() {
     return std::nullopt;
 }
 
-bool AttributeEngine::UndoneAnywhere(const std::string& name, JournalStore::Reader& reader) {
+bool JournalUndo::UndoneAnywhere(const std::string& name, JournalStore::Reader& reader) {
     // An undo writes its line last; only a journal added to since needs reading whole.
     if (EndsUndone(reader))
         return true;
@@ -214,10 +202,7 @@ bool AttributeEngine::UndoneAnywhere(const std::string& name, JournalStore::Read
     return undone;
 }
 
-void AttributeEngine::RefreshUndoOffer() {
-    // A command withdrew the offer at its start and makes it again at its end.
-    if (command_)
-        return;
+void JournalUndo::RefreshOffer() {
     const std::optional<Undoable> undoable = FindUndoable();
     if (undoable)
         window_.OfferUndo(UndoOffer{undoable->head.typed, undoable->head.time,
@@ -226,47 +211,49 @@ void AttributeEngine::RefreshUndoOffer() {
         window_.OfferUndo(std::nullopt);
 }
 
-void AttributeEngine::Undo(CommandButton& sender) {
+void JournalUndo::Run(CommandButton& sender) {
     const std::optional<Undoable> undoable = FindUndoable();
     if (!undoable) {
         sender.SetCaption(kUndoCaption);
-        Finish(kNothingToUndoStatus, "", DetailsKind::kUndo);
+        frame_.Finish(kNothingToUndoStatus, "", DetailsKind::kUndo);
         return;
     }
     const std::string& name = undoable->name;
     // A command nested in the undo's pump must not prune the journal it reads.
-    journalsInUse_.push_back(name);
+    inUse_.Add(name);
     struct Release {
-        std::vector<std::string>& inUse;
-        ~Release() { inUse.pop_back(); }
-    } release{journalsInUse_};
+        JournalsInUse& inUse;
+        const std::string& name;
+        ~Release() { inUse.Remove(name); }
+    } release{inUse_, name};
 
     uint32_t error = 0;
     std::unique_ptr<JournalStore::Reader> reader = journals_.Open(name, &error);
     if (!reader) {
         sender.SetCaption(kUndoCaption);
-        Finish("  Undo: the journal could not be opened.",
-               "The undo journal " + name + " could not be opened:\n" + fs_.ErrorMessage(error), DetailsKind::kUndo);
+        frame_.Finish("  Undo: the journal could not be opened.",
+                      "The undo journal " + name + " could not be opened:\n" + fs_.ErrorMessage(error),
+                      DetailsKind::kUndo);
         return;
     }
     const JournalScan scan = ScanJournal(*reader, false);
     if (scan.head == JournalScan::Head::kNewer) {
         sender.SetCaption(kUndoCaption);
-        Finish("  Undo: the journal is of a newer version.",
-               "The undo journal " + name + " was written by a newer version of TarvikAttributes (format " +
-                   std::to_string(scan.version) + "). This version does not read it, so nothing was changed.",
-               DetailsKind::kUndo);
+        frame_.Finish("  Undo: the journal is of a newer version.",
+                      "The undo journal " + name + " was written by a newer version of TarvikAttributes (format " +
+                          std::to_string(scan.version) + "). This version does not read it, so nothing was changed.",
+                      DetailsKind::kUndo);
         return;
     }
 
     // Another instance of the program may have undone it, or replaced it, since it was looked at.
     if (scan.head == JournalScan::Head::kForeign || !scan.hasCommand || scan.undone) {
         sender.SetCaption(kUndoCaption);
-        Finish(kNothingToUndoStatus, "", DetailsKind::kUndo);
+        frame_.Finish(kNothingToUndoStatus, "", DetailsKind::kUndo);
         return;
     }
 
-    UndoRun run(*this, scan);
+    UndoRun run(fs_, scan);
     const std::vector<std::string> roots =
         scan.version == kJournalVersionPathsAsTyped ? PathsAsTypedRoots(scan.command, scan.typed) : scan.roots;
     BackwardLines lines(*reader, scan.entriesBegin, scan.entriesEnd);
@@ -289,7 +276,7 @@ void AttributeEngine::Undo(CommandButton& sender) {
             run.Outside(entry.path);
         window_.RepaintNow();
         window_.Pump();
-        stopped = StopRequested;
+        stopped = frame_.StopRequested();
     }
     if (readError == 0)
         readError = lines.Error();
@@ -304,8 +291,8 @@ void AttributeEngine::Undo(CommandButton& sender) {
         markError = journals_.ReplaceTail(name, damaged ? scan.size : scan.soundEnd,
                                           (damaged ? "\n" : "") + JournalUndoneLine(journals_.LocalTime()));
     }
-    Finish(UndoStatus(run.Counts(), stopped || readError != 0), run.Details(stopped, readError, markError),
-           DetailsKind::kUndo);
+    frame_.Finish(UndoStatus(run.Counts(), stopped || readError != 0), run.Details(stopped, readError, markError),
+                  DetailsKind::kUndo);
 }
 
 }  // namespace tarvik
