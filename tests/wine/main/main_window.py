@@ -161,6 +161,23 @@ def read_only(path):
     return not os.stat(path).st_mode & stat.S_IWUSR
 
 
+def make_tree(top, rows):
+    """Builds ``rows`` below the folder ``top``: (path below it, "" for the top itself; folder or not;
+    DOS bits; read-only), parents before what they hold. Returns ``top``."""
+    for relative, folder, bits, read_only_entry in rows:
+        path = os.path.join(top, relative)
+        if folder:
+            os.makedirs(path, exist_ok=True)
+        else:
+            with open(path, "w") as f:
+                f.write("x")
+        if bits:
+            set_dos_bits(path, bits)
+        if read_only_entry:
+            os.chmod(path, 0o444)
+    return top
+
+
 def make_flat_tree(count, bits=HIDDEN):
     """A folder with `count` files carrying `bits` (Hidden by default); returns the folder."""
     top = os.path.join(tw.work_dir("tree"), "many")

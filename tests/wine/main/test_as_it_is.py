@@ -33,19 +33,7 @@ PROFILE = [
 
 
 def make_profile():
-    top = os.path.join(tw.work_dir("profile"), "Profile")
-    for relative, folder, bits, read_only_entry in PROFILE:
-        path = os.path.join(top, relative)
-        if folder:
-            os.makedirs(path, exist_ok=True)
-        else:
-            with open(path, "w") as f:
-                f.write("x")
-        if bits:
-            set_dos_bits(path, bits)
-        if read_only_entry:
-            os.chmod(path, 0o444)
-    return top
+    return make_tree(os.path.join(tw.work_dir("profile"), "Profile"), PROFILE)
 
 
 def profile_state(top):

@@ -48,19 +48,7 @@ HAND_CHANGED = "hidden.txt"
 
 def make_mixed_tree():
     """Builds MIXED_TREE in a new folder; returns its top folder."""
-    top = os.path.join(tw.work_dir("undo"), "top")
-    for relative, folder, bits, read_only_entry in MIXED_TREE:
-        path = os.path.join(top, relative)
-        if folder:
-            os.makedirs(path, exist_ok=True)
-        else:
-            with open(path, "w") as f:
-                f.write("x")
-        if bits:
-            set_dos_bits(path, bits)
-        if read_only_entry:
-            os.chmod(path, 0o444)
-    return top
+    return make_tree(os.path.join(tw.work_dir("undo"), "top"), MIXED_TREE)
 
 
 def tree_state(top):
