@@ -7,27 +7,26 @@ namespace tarvik {
 
 AttributeBoxes TfrmAttributesMain::CheckStates() {
     AttributeBoxes boxes;
-    boxes.archiveD = faArchiveD.Checked();
-    boxes.readOnlyD = faReadOnlyD.Checked();
-    boxes.hiddenD = faHiddenD.Checked();
-    boxes.sysFileD = faSysFileD.Checked();
-    boxes.archiveF = faArchiveF.Checked();
-    boxes.readOnlyF = faReadOnlyF.Checked();
-    boxes.hiddenF = faHiddenF.Checked();
-    boxes.sysFileF = faSysFileF.Checked();
+    // Each box once: whether it is checked, and the attribute it leaves "as it is" in its mask.
     const struct {
         const FlatCheckBox& box;
+        bool& checked;
         uint32_t attribute;
-        uint32_t& mask;
-    } asItIs[] = {
-        {faArchiveD, kAttrArchive, boxes.asItIsD}, {faReadOnlyD, kAttrReadOnly, boxes.asItIsD},
-        {faHiddenD, kAttrHidden, boxes.asItIsD},   {faSysFileD, kAttrSystem, boxes.asItIsD},
-        {faArchiveF, kAttrArchive, boxes.asItIsF}, {faReadOnlyF, kAttrReadOnly, boxes.asItIsF},
-        {faHiddenF, kAttrHidden, boxes.asItIsF},   {faSysFileF, kAttrSystem, boxes.asItIsF},
+        uint32_t& asItIs;
+    } states[] = {
+        {faArchiveD, boxes.archiveD, kAttrArchive, boxes.asItIsD},
+        {faReadOnlyD, boxes.readOnlyD, kAttrReadOnly, boxes.asItIsD},
+        {faHiddenD, boxes.hiddenD, kAttrHidden, boxes.asItIsD},
+        {faSysFileD, boxes.sysFileD, kAttrSystem, boxes.asItIsD},
+        {faArchiveF, boxes.archiveF, kAttrArchive, boxes.asItIsF},
+        {faReadOnlyF, boxes.readOnlyF, kAttrReadOnly, boxes.asItIsF},
+        {faHiddenF, boxes.hiddenF, kAttrHidden, boxes.asItIsF},
+        {faSysFileF, boxes.sysFileF, kAttrSystem, boxes.asItIsF},
     };
-    for (const auto& box : asItIs) {
-        if (box.box.AsItIs())
-            box.mask |= box.attribute;
+    for (const auto& state : states) {
+        state.checked = state.box.Checked();
+        if (state.box.AsItIs())
+            state.asItIs |= state.attribute;
     }
     return boxes;
 }

@@ -11,10 +11,6 @@ namespace {
 std::string EntriesCouldNotBeChanged(size_t count) {
     return Counted(count, "entry", "entries") + " could not be changed";
 }
-
-bool HasWildcard(const std::string& text) {
-    return text.find_first_of("*?") != std::string::npos;
-}
 }  // namespace
 
 void AttributeEngine::ComputePair() {
@@ -26,9 +22,9 @@ void AttributeEngine::ComputePair() {
 }
 
 bool AttributeEngine::NamesNothing(const std::string& pattern) {
-    const std::string folder = DirectoryPart(pattern);
-    if (!HasWildcard(pattern.substr(folder.size())))
+    if (!NamesWildcardMatches(pattern))
         return true;
+    const std::string folder = DirectoryPart(pattern);
     // A wildcard that matches nothing in a folder that is there has simply nothing to do.
     return !folder.empty() && !fs_.DirectoryExists(folder);
 }
@@ -72,10 +68,10 @@ void AttributeEngine::RunOne(const std::string& path) {
 }
 
 std::optional<std::string> AttributeEngine::StartRoot(const std::string& path) {
-    const std::string folder = DirectoryPart(path);
-    if (!HasWildcard(path.substr(folder.size())))
+    if (!NamesWildcardMatches(path))
         return fs_.FullPath(path);
     // The matches of a wildcard lie in its folder, which is the root then.
+    const std::string folder = DirectoryPart(path);
     std::optional<std::string> full = fs_.FullPath(folder.empty() ? "." : folder);
     if (full && (full->empty() || full->back() != '\\'))
         *full += '\\';

@@ -38,4 +38,8 @@ std::string DirectoryPart(const std::string& path) {
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
+bool NamesWildcardMatches(const std::string& path) {
+    return path.find_first_of("*?", DirectoryPart(path).size()) != std::string::npos;
+}
+
 }  // namespace tarvik

@@ -96,4 +96,8 @@ bool IsNotFound(uint32_t error);
 // The path up to and including its last "\" or ":", else empty.
 std::string DirectoryPart(const std::string& path);
 
+// Whether the last part of `path` (what follows DirectoryPart) holds a wildcard: the path then names
+// what matches it in its folder, rather than one entry.
+bool NamesWildcardMatches(const std::string& path);
+
 }  // namespace tarvik

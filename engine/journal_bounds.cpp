@@ -58,9 +58,8 @@ std::vector<std::string> PathsAsTypedRoots(JournalCommand command, const std::st
     std::string path = typed;
     if (command == JournalCommand::kRun && path.back() == '\\')
         path += "*.*";
-    const std::string folder = DirectoryPart(path);
-    if (path.find_first_of("*?", folder.size()) != std::string::npos)
-        return {folder};
+    if (NamesWildcardMatches(path))
+        return {DirectoryPart(path)};
     return {path};
 }
 
