@@ -3,13 +3,13 @@
 #include <shellapi.h>
 
 #include <map>
-#include <stdexcept>
 #include <utility>
 
 #include "about/about_control_ids.h"
 #include "about/about_resource_ids.h"
 #include "about/about_texts.h"
 #include "look/application.h"
+#include "look/application_error.h"
 #include "look/centring.h"
 #include "look/click_sound.h"
 #include "look/colours.h"
@@ -207,7 +207,7 @@ void TfrmAttributesAbout::FormDpiChanged() {
 
 void TfrmAttributesAbout::ShowModal(HWND owner) {
     if (hwnd_ || !Create(owner))
-        throw std::runtime_error("The About window could not be created");
+        throw ApplicationError("The About window could not be created");
     // On the owner's monitor; a window larger than it keeps its top-left corner on it.
     CentreWindow(hwnd_, MonitorArea(owner_ ? owner_ : hwnd_), true);
     closed_ = false;
@@ -244,7 +244,7 @@ void TfrmAttributesAbout::ShowMemoryStatus() {
     MEMORYSTATUSEX status = {};
     status.dwLength = sizeof(status);
     if (!GlobalMemoryStatusEx(&status))
-        throw std::runtime_error("The size of the memory could not be read");
+        throw ApplicationError("The size of the memory could not be read");
     parts_->Label7.SetText(about::MemoryText(status.ullTotalPhys));
     parts_->Label7.FitToText(Scale(kMemoryRight));
 }

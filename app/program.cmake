@@ -7,6 +7,7 @@ add_executable(TarvikAttributes WIN32
     browse_folder_dialog.cpp
     quiet_terminate.cpp
     library_string_members.cpp
+    library_throws.cpp
 )
 target_compile_options(TarvikAttributes PRIVATE ${TARVIK_WARNINGS})
 target_link_libraries(TarvikAttributes PRIVATE

@@ -5,8 +5,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
+
+#include "look/application_error.h"
 
 namespace tarvik {
 
@@ -32,9 +33,9 @@ enum class KeyAccess {
     kAll,  // what Explorer's own keys under the classes root are opened with
 };
 
-class RegistryError : public std::runtime_error {
+class RegistryError : public ApplicationError {
   public:
-    using std::runtime_error::runtime_error;
+    using ApplicationError::ApplicationError;
 };
 
 // The messages are part of what the user sees in the error box, word for word.
