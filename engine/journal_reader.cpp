@@ -154,6 +154,30 @@ bool EndsUndone(JournalStore::Reader& reader) {
     return ParseJournalLine(line).kind == JournalLine::Kind::kUndone;
 }
 
+bool MayHoldUndoneLine(JournalStore::Reader& reader) {
+    // The first line is the header, so an "undone" line always follows a "\n".
+    constexpr std::string_view kLineStart = "\nundone\t";
+    const uint64_t size = reader.Size();
+    std::string buffer;
+    uint64_t at = 0;
+    while (at < size) {
+        // The last bytes of the chunk before stay in front, for a line start that spans two chunks.
+        const size_t kept = std::min(buffer.size(), kLineStart.size() - 1);
+        buffer.erase(0, buffer.size() - kept);
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(kJournalChunk, size - at));
+        buffer.resize(kept + want);
+        size_t read = 0;
+        // A journal that cannot be read whole is left to the scan to judge.
+        if (reader.Read(at, buffer.data() + kept, want, &read) != 0 || read == 0)
+            return true;
+        buffer.resize(kept + read);
+        if (buffer.find(kLineStart) != std::string::npos)
+            return true;
+        at += read;
+    }
+    return false;
+}
+
 BackwardLines::BackwardLines(JournalStore::Reader& reader, uint64_t begin, uint64_t end)
     : reader_(reader), begin_(begin), bufferStart_(end) {}
 

@@ -63,6 +63,10 @@ JournalScan ScanJournal(JournalStore::Reader& reader, bool headOnly);
 // that line right after the sound part, so it is the last one wherever it is there at all.
 bool EndsUndone(JournalStore::Reader& reader);
 
+// False when no line of the journal can be an "undone" line: its bytes hold no line starting with the
+// word. Far cheaper than a scan, which parses every line; where it says true, only a scan can tell.
+bool MayHoldUndoneLine(JournalStore::Reader& reader);
+
 // The lines of [begin, end) from the last to the first; `end` must be a line's end.
 class BackwardLines {
   public:

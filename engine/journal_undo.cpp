@@ -197,7 +197,7 @@ bool JournalUndo::UndoneAnywhere(const std::string& name, JournalStore::Reader& 
     const uint64_t size = reader.Size();
     if (undoneScan_ && undoneScan_->name == name && undoneScan_->size == size)
         return undoneScan_->undone;
-    const bool undone = ScanJournal(reader, false).undone;
+    const bool undone = MayHoldUndoneLine(reader) && ScanJournal(reader, false).undone;
     undoneScan_ = UndoneScan{name, size, undone};
     return undone;
 }
