@@ -127,6 +127,8 @@ bool TfrmAttributesAbout::Create(HWND owner) {
 
 bool TfrmAttributesAbout::CreateControls() {
     Parts& p = *parts_;
+    const std::string contact = about::ContactText(), contactHint = about::ContactHint();
+    const std::string description = about::Description();
     // Every control once, made in this order. Places are {x, y, width, height}.
     // clang-format off
     const LayoutRow layout[] = {
@@ -140,11 +142,11 @@ bool TfrmAttributesAbout::CreateControls() {
         {&p.Label2, this, kIdAboutLabel2, {64, 48, 197, 42}, "Attributes"},
         {&p.Label3, this, kIdAboutLabel3, {64, 96, 53, 13}, about::kVersionLine},
         {&p.Label4, this, kIdAboutLabel4, {64, 112, 133, 13}, about::kLegalCopyright},
-        {&p.Label5, this, kIdAboutLabel5, {64, 128, 222, 13}, about::ContactText(), nullptr, about::ContactHint()},
+        {&p.Label5, this, kIdAboutLabel5, {64, 128, 222, 13}, contact.c_str(), nullptr, contactHint.c_str()},
         {&p.Label6, this, kIdAboutLabel6, {64, 168, 144, 13}, "Memory available to Windows:"},
         {&p.Label7, this, kIdAboutLabel7, {312, 168, 23, 13}, "0 KB"},
         {&p.Panel2, this, kIdAboutPanel2, {64, 224, kDescriptionPanelWidth, 113}},
-        {&p.Label8, &p.Panel2, kIdAboutLabel8, kDescriptionPlace, about::Description()},
+        {&p.Label8, &p.Panel2, kIdAboutLabel8, kDescriptionPlace, description.c_str()},
         // The rule: a grey row over a white one.
         {&p.Panel1, this, kIdAboutPanel1, {64, 152, 275, 2}},
     };

@@ -17,9 +17,9 @@ bool Make(FlatButton& button, const ChildArgs& args, const LayoutRow& row, FlatH
         return false;
     if (row.picture)
         button.SetGlyph(row.picture, row.glyphPlace);
-    if (!row.hint.empty())
+    if (*row.hint)
         button.SetHint(&hint, row.hint);
-    if (!row.name.empty())
+    if (*row.name)
         button.SetAccessibleName(row.name);
     return true;
 }
@@ -33,7 +33,7 @@ template <typename C>
 bool MakeWithHint(C& control, const ChildArgs& args, const LayoutRow& row, FlatHint& hint) {
     if (!control.Create(args))
         return false;
-    if (!row.hint.empty())
+    if (*row.hint)
         control.SetHint(&hint, row.hint);
     return true;
 }

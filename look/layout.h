@@ -27,10 +27,11 @@ struct LayoutRow {
     const WindowBase* parent;  // the form, or a title bar, panel or group box made by an earlier row
     int id;
     Place place;
-    std::string text = {};
+    // Texts as literals: a table of std::string would be built and torn down in code at each use.
+    const char* text = "";
     const char* picture = nullptr;  // a resource name: a button's glyph, an image's bitmap
-    std::string hint = {};          // over a button or a label; over a status line while it has details
-    std::string name = {};          // a button's name for screen readers where its face shows a picture or a symbol
+    const char* hint = "";          // over a button or a label; over a status line while it has details
+    const char* name = "";          // a button's name for screen readers where its face shows a picture or a symbol
     GlyphPlace glyphPlace = GlyphPlace::Above;
 };
 
