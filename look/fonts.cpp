@@ -1,8 +1,7 @@
 #include "look/fonts.h"
 
-#include <map>
-#include <string>
-#include <tuple>
+#include <cstring>
+#include <vector>
 
 #include "look/display_scale.h"
 #include "look/paint.h"
@@ -36,18 +35,30 @@ bool IsBitmapOfOtherSize(HFONT font, int height) {
 
 }  // namespace
 
+namespace {
+
+bool SameText(const char* a, const char* b) {
+    return std::strcmp(a ? a : "", b ? b : "") == 0;
+}
+
+bool SameDesign(const FontDesign& a, const FontDesign& b) {
+    return SameText(a.face, b.face) && a.height == b.height && a.bold == b.bold && a.charset == b.charset &&
+           SameText(a.scalableFace, b.scalableFace) && a.lineHeight == b.lineHeight;
+}
+
+}  // namespace
+
 HFONT Get(const FontDesign& design, int dpi) {
-    using Key = std::tuple<std::string, int, bool, BYTE, std::string, int, int>;
-    static std::map<Key, HFONT> made;
-    const Key key = {design.face,
-                     design.height,
-                     design.bold,
-                     design.charset,
-                     design.scalableFace ? design.scalableFace : "",
-                     design.lineHeight,
-                     dpi};
-    if (const auto found = made.find(key); found != made.end())
-        return found->second;
+    struct Made {
+        FontDesign design;  // its texts are literals, which live as long as the program
+        int dpi;
+        HFONT font;
+    };
+    // A handful: each design the windows use, at the DPIs they have been shown at.
+    static std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.dpi == dpi && SameDesign(m.design, design))
+            return m.font;
     const int height = Scaled(design.height, dpi);
     HFONT font = Create(design.face, height, design.bold, design.charset);
     if (font && design.scalableFace && IsBitmapOfOtherSize(font, height)) {
@@ -56,7 +67,7 @@ HFONT Get(const FontDesign& design, int dpi) {
         const int line = design.lineHeight > 0 ? Scaled(design.lineHeight, dpi) : height;
         font = Create(design.scalableFace, line, design.bold, design.charset);
     }
-    made[key] = font;
+    made.push_back({design, dpi, font});
     return font;
 }
 

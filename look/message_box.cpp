@@ -7,7 +7,8 @@
 namespace tarvik {
 
 namespace {
-thread_local HHOOK centringHook = nullptr;
+// Message boxes come from the window thread only.
+HHOOK centringHook = nullptr;
 
 LRESULT CALLBACK CentreOnActivate(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE) {

@@ -1,6 +1,8 @@
 #include "look/paint.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "look/colours.h"
 #include "look/window_dpi.h"
@@ -56,22 +58,34 @@ void DrawOutlineOverChild(HWND child, HDC dc) {
 }
 
 namespace {
-std::unordered_map<HWND, COLORREF>& FormColours() {
-    static std::unordered_map<HWND, COLORREF> colours;
+// One entry a form: the main window and, while it is up, the About window.
+using FormColourList = std::vector<std::pair<HWND, COLORREF>>;
+
+FormColourList& FormColours() {
+    static FormColourList colours;
     return colours;
+}
+
+FormColourList::iterator FindForm(HWND form) {
+    return std::find_if(FormColours().begin(), FormColours().end(),
+                        [form](const auto& entry) { return entry.first == form; });
 }
 }  // namespace
 
 void SetFormColour(HWND form, COLORREF colour) {
-    FormColours()[form] = colour;
+    if (const auto found = FindForm(form); found != FormColours().end())
+        found->second = colour;
+    else
+        FormColours().emplace_back(form, colour);
 }
 
 void ForgetFormColour(HWND form) {
-    FormColours().erase(form);
+    if (const auto found = FindForm(form); found != FormColours().end())
+        FormColours().erase(found);
 }
 
 COLORREF ParentColour(HWND control) {
-    const auto found = FormColours().find(GetAncestor(control, GA_ROOT));
+    const auto found = FindForm(GetAncestor(control, GA_ROOT));
     return found != FormColours().end() ? found->second : GetSysColor(COLOR_BTNFACE);
 }
 
