@@ -2,6 +2,7 @@
 include_guard(GLOBAL)
 tarvik_portable_library(tarvik_look_core
     ${CMAKE_CURRENT_LIST_DIR}/accelerator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/button_face.cpp
     ${CMAKE_CURRENT_LIST_DIR}/centred_position.cpp
     ${CMAKE_CURRENT_LIST_DIR}/display_scale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/drawn_cursor.cpp

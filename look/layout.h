@@ -28,9 +28,9 @@ struct LayoutRow {
     int id;
     Place place;
     std::string text = {};
-    const char* picture = nullptr;  // a resource name: a button's glyph, an image's bitmap
-    std::string hint = {};          // over a button or a label; over a status line while it has details
-    std::string name = {};          // a button's name for screen readers where its face shows a picture or a symbol
+    Picture picture = {};   // a button's glyph, an image's picture
+    std::string hint = {};  // over a button or a label; over a status line while it has details
+    std::string name = {};  // a button's name for screen readers where its face shows a picture or a symbol
     GlyphPlace glyphPlace = GlyphPlace::Above;
 };
 
