@@ -3,11 +3,10 @@
 // program's resource script (resources/TarvikAttributes.rc), where they are spelled as bare identifiers:
 // these strings must match them (resources/resource_ids.h says why they are not quoted there).
 
-// The logo: a bitmap whose bottom-left pixel gives the transparent colour. For the display scales 125, 150
-// and 200 % it comes drawn at that size too, named with "_125", "_150" or "_200" appended ("LOGO_150").
+// The logo as shown at 100 %: a bitmap whose bottom-left pixel gives the transparent colour. At other scales
+// the program draws it (look/drawn_pictures.h).
 #define IDB_LOGO "LOGO"
 
 // The pointing hand shown over the contact link; the window puts it into the application's cursor slot.
-// The one resource holds it at 32, 40, 48 and 64 pixels, for 100, 125, 150 and 200 %: LoadImageA(...,
-// IMAGE_CURSOR, size, size, 0) picks the size, and LoadCursorA the system's cursor size.
+// The resource holds it at 32 pixels, for 100 %; at other scales the program draws it.
 #define IDC_CURSOR_1 "CURSOR_1"

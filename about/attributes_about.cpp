@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include <map>
 #include <utility>
 
 #include "about/about_control_ids.h"
@@ -13,6 +12,7 @@
 #include "look/centring.h"
 #include "look/click_sound.h"
 #include "look/colours.h"
+#include "look/drawn_pictures.h"
 #include "look/flat_button.h"
 #include "look/flat_hint.h"
 #include "look/flat_image.h"
@@ -20,6 +20,7 @@
 #include "look/flat_panel.h"
 #include "look/fonts.h"
 #include "look/layout.h"
+#include "look/picture_cache.h"
 #include "look/window_dpi.h"
 #include "winapi/scoped_com.h"
 
@@ -45,19 +46,11 @@ constexpr FontDesign kTitleFont = {"Verdana", -35, true};
 // "r" in Marlett is the close cross.
 constexpr FontDesign kCrossFont = {"Marlett", -13, true, SYMBOL_CHARSET};
 
-// The pointing hand of the picture set for `dpi` (32 pixels at 100 %, 40, 48 and 64 at 125, 150 and
-// 200 %: the sizes the cursor file holds, so the system never stretches one), one per DPI for the whole
-// run: it stays installed as the application's hand after this window has gone. Null, should the
-// resource be missing, gives the system's hand.
+// The pointing hand at `dpi` (32 pixels at 96 DPI, the scale's share of them elsewhere), which the picture
+// cache keeps for the whole run: it stays installed as the application's hand after this window has gone.
+// Null, should it be missing, gives the system's hand.
 HCURSOR HandCursor(int dpi) {
-    static std::map<int, HCURSOR> loaded;
-    if (const auto found = loaded.find(dpi); found != loaded.end())
-        return found->second;
-    const int size = 32 * PictureScale(dpi) / 100;
-    const auto hand =
-        static_cast<HCURSOR>(LoadImageA(GetModuleHandleA(nullptr), IDC_CURSOR_1, IMAGE_CURSOR, size, size, 0));
-    loaded[dpi] = hand;
-    return hand;
+    return PictureCursor({IDC_CURSOR_1, DrawHandCursor}, dpi);
 }
 
 // Runs `action` when the scope is left, by return or by exception.
@@ -135,14 +128,14 @@ bool TfrmAttributesAbout::CreateControls() {
         // control, parent, id, place, caption, picture, hint, name for screen readers
         // The cross sits inside the title bar, so a press on it is the button's and never starts a drag
         // of the window. Screen readers would read the symbol font's letter "r": they get a name.
-        {&p.BtnSysClose, &Titlebar(), kIdAboutBtnSysClose, {332, 1, 17, 17}, "r", nullptr, "Close", "Close"},
-        {&p.Image1, this, kIdAboutImage1, {8, 32, 48, 48}, "", IDB_LOGO},
-        {&p.BtnClose, this, kIdAboutBtnClose, {272, 192, 65, 25}, "OK", nullptr, "Close"},
+        {&p.BtnSysClose, &Titlebar(), kIdAboutBtnSysClose, {332, 1, 17, 17}, "r", {}, "Close", "Close"},
+        {&p.Image1, this, kIdAboutImage1, {8, 32, 48, 48}, "", {IDB_LOGO, DrawLogo}},
+        {&p.BtnClose, this, kIdAboutBtnClose, {272, 192, 65, 25}, "OK", {}, "Close"},
         {&p.Label1, this, kIdAboutLabel1, {64, 32, 42, 24}, "Tarvik"},
         {&p.Label2, this, kIdAboutLabel2, {64, 48, 197, 42}, "Attributes"},
         {&p.Label3, this, kIdAboutLabel3, {64, 96, 53, 13}, about::kVersionLine},
         {&p.Label4, this, kIdAboutLabel4, {64, 112, 133, 13}, about::kLegalCopyright},
-        {&p.Label5, this, kIdAboutLabel5, {64, 128, 222, 13}, contact.c_str(), nullptr, contactHint.c_str()},
+        {&p.Label5, this, kIdAboutLabel5, {64, 128, 222, 13}, contact.c_str(), {}, contactHint.c_str()},
         {&p.Label6, this, kIdAboutLabel6, {64, 168, 144, 13}, "Memory available to Windows:"},
         {&p.Label7, this, kIdAboutLabel7, {312, 168, 23, 13}, "0 KB"},
         {&p.Panel2, this, kIdAboutPanel2, {64, 224, kDescriptionPanelWidth, 113}},

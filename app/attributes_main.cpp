@@ -10,6 +10,7 @@
 #include "look/centring.h"
 #include "look/click_sound.h"
 #include "look/colours.h"
+#include "look/drawn_pictures.h"
 #include "look/error_box.h"
 #include "look/fonts.h"
 #include "look/layout.h"
@@ -61,18 +62,21 @@ bool TfrmAttributesMain::CreateControls() {
     // clang-format off
     const LayoutRow layout[] = {
         // control, parent, id, place, caption, glyph, hint, name for screen readers, where the glyph goes
-        {&BtnClose, this, kIdBtnClose, {207, 21, 41, 41}, "", IDB_GLYPH_CLOSE, "Exit the application", "Exit"},
-        {&BtnAbout, this, kIdBtnAbout, {4, 21, 41, 41}, "", IDB_GLYPH_ABOUT, "About the TarvikAttributes", "About"},
-        {&BtnRun, this, kIdBtnRun, {100, 21, 51, 55}, "&Run", IDB_GLYPH_RUN,
+        {&BtnClose, this, kIdBtnClose, {207, 21, 41, 41}, "", {IDB_GLYPH_CLOSE, DrawCloseGlyph},
+            "Exit the application", "Exit"},
+        {&BtnAbout, this, kIdBtnAbout, {4, 21, 41, 41}, "", {IDB_GLYPH_ABOUT, DrawAboutGlyph},
+            "About the TarvikAttributes", "About"},
+        {&BtnRun, this, kIdBtnRun, {100, 21, 51, 55}, "&Run", {IDB_GLYPH_RUN, DrawRunGlyph},
             "Set attributes for all folders and files recursive."},
         // Never visible: it lies beyond the window's right edge, yet its accelerator works.
-        {&BtnRun2, this, kIdBtnRun2, {296, 104, 51, 57}, "&Run", IDB_GLYPH_RUN2, "Click to running the procedure"},
-        {&BtnJust, this, kIdBtnJust, {85, 216, 85, 21}, "just this one", IDB_GLYPH_JUST,
+        {&BtnRun2, this, kIdBtnRun2, {296, 104, 51, 57}, "&Run", {IDB_GLYPH_RUN2, DrawRun2Glyph},
+            "Click to running the procedure"},
+        {&BtnJust, this, kIdBtnJust, {85, 216, 85, 21}, "just this one", {IDB_GLYPH_JUST, DrawJustGlyph},
             "Set attributes just for the current folder.", "", GlyphPlace::RightOfCaption},
         {&Panel1, this, kIdPanel1, {4, 78, 244, 44}},
         {&Label1, &Panel1, kIdLabel1, {8, 3, 79, 13}, "File or Folder:"},
         {&edFolder, &Panel1, kIdEdFolder, {8, 17, 199, 19}},
-        {&BtnBrowseFolder, &Panel1, kIdBtnBrowseFolder, {211, 15, 28, 23}, "", IDB_GLYPH_BROWSE,
+        {&BtnBrowseFolder, &Panel1, kIdBtnBrowseFolder, {211, 15, 28, 23}, "", {IDB_GLYPH_BROWSE, DrawBrowseGlyph},
             "Click to Browse for Folders or Files", "Browse"},
         {&GroupBox1, this, kIdGroupBox1, {4, 124, 121, 89}, "Directory Attributes"},
         {&GroupBox2, this, kIdGroupBox2, {128, 124, 121, 89}, "File Attributes"},
@@ -84,7 +88,7 @@ bool TfrmAttributesMain::CreateControls() {
         {&faReadOnlyF, &GroupBox2, kIdFaReadOnlyF, {16, 31, 81, 17}, "Read-only"},
         {&faHiddenF, &GroupBox2, kIdFaHiddenF, {16, 48, 81, 17}, "Hidden"},
         {&faSysFileF, &GroupBox2, kIdFaSysFileF, {16, 65, 81, 17}, "System"},
-        {&StatusBar1, this, kIdStatusBar1, kStatusPlace, "", nullptr,
+        {&StatusBar1, this, kIdStatusBar1, kStatusPlace, "", {},
             kNotChangedHint},
         // Shown while there is something to undo; its hint says what.
         {&BtnUndo, this, kIdBtnUndo, kUndoPlace, kUndoCaption},

@@ -16,10 +16,4 @@ inline int LineWidth(int dpi) {
     return Scaled(1, dpi);
 }
 
-// The pictures come drawn at 100, 125, 150 and 200 %: the set for `dpi` is the largest not larger than
-// its scale, so a picture never outgrows the room laid out for it and is never stretched.
-int PictureScale(int dpi);
-// What a picture's resource name carries for that set: "" at 100 %, else "_125", "_150" or "_200".
-const char* PictureSuffix(int dpi);
-
 }  // namespace tarvik

@@ -8,24 +8,13 @@
 
 namespace tarvik {
 
-namespace {
-constexpr int kGlyphSpacing = 4;
-}
-
 bool FlatButton::Create(const ChildArgs& args) {
     return CreateControl(args, {.className = "BUTTON", .style = WS_VISIBLE | BS_OWNERDRAW, .font = &fonts::kWindow});
 }
 
-FlatButton::~FlatButton() {
-    if (glyph_)
-        DeleteObject(glyph_);
-}
-
-void FlatButton::SetGlyph(const char* resourceName, GlyphPlace place) {
-    if (glyph_)
-        DeleteObject(glyph_);
-    glyphName_ = resourceName;
-    glyph_ = LoadGlyph(resourceName, Dpi());
+void FlatButton::SetGlyph(const Picture& glyph, GlyphPlace place) {
+    glyphPicture_ = glyph;
+    glyph_ = PictureBitmap(glyph, Dpi());
     glyphPlace_ = place;
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -37,8 +26,8 @@ void FlatButton::SetFont(const FontDesign& font) {
 
 void FlatButton::DpiChanged() {
     Control::DpiChanged();
-    if (glyphName_)
-        SetGlyph(glyphName_, glyphPlace_);
+    if (glyphPicture_)
+        SetGlyph(glyphPicture_, glyphPlace_);
 }
 
 void FlatButton::SetFontColour(COLORREF colour) {
@@ -127,32 +116,16 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
     const int textWidth = textRect.right;
     const int textHeight = caption.empty() ? 0 : textRect.bottom;
     const SIZE glyph = GlyphSize(glyph_);
-    const int spacing = (glyph.cx > 0 && !caption.empty()) ? Scaled(kGlyphSpacing, dpi) : 0;
-
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
+    const ButtonFace face = LayOutButtonFace({rect.right - rect.left, rect.bottom - rect.top}, {glyph.cx, glyph.cy},
+                                             {textWidth, textHeight}, glyphPlace_, dpi);
     const int shift = pressed ? line : 0;
-    int glyphX, glyphY, textX, textY;
-    if (glyphPlace_ == GlyphPlace::RightOfCaption) {
-        const int total = textWidth + spacing + glyph.cx;
-        textX = (width - total) / 2;
-        glyphX = textX + textWidth + spacing;
-        textY = (height - textHeight) / 2;
-        glyphY = (height - glyph.cy) / 2;
-    } else {
-        const int total = glyph.cy + spacing + textHeight;
-        glyphY = (height - total) / 2;
-        textY = glyphY + glyph.cy + spacing;
-        glyphX = (width - glyph.cx) / 2;
-        textX = (width - textWidth) / 2;
-    }
     if (glyph_)
-        DrawTransparentGlyph(dc, glyph_, rect.left + glyphX + shift, rect.top + glyphY + shift);
+        DrawTransparentGlyph(dc, glyph_, rect.left + face.glyphX + shift, rect.top + face.glyphY + shift);
     if (!caption.empty()) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, IsWindowEnabled(hwnd_) ? colours_.text : GetSysColor(COLOR_GRAYTEXT));
-        RECT r = {rect.left + textX + shift, rect.top + textY + shift, rect.left + textX + textWidth + shift,
-                  rect.top + textY + textHeight + shift};
+        RECT r = {rect.left + face.captionX + shift, rect.top + face.captionY + shift,
+                  rect.left + face.captionX + textWidth + shift, rect.top + face.captionY + textHeight + shift};
         DrawTextA(dc, caption.c_str(), -1, &r, DT_SINGLELINE);
     }
 }

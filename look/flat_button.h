@@ -6,9 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "look/button_face.h"
 #include "look/colours.h"
 #include "look/control.h"
 #include "look/hover_tracker.h"
+#include "look/picture_cache.h"
 
 namespace tarvik {
 
@@ -22,13 +24,11 @@ struct FlatButtonColours {
     COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
 };
 
-enum class GlyphPlace { Above, RightOfCaption };
-
 class FlatButton : public Control {
   public:
     bool Create(const ChildArgs& args);
 
-    void SetGlyph(const char* resourceName, GlyphPlace place = GlyphPlace::Above);
+    void SetGlyph(const Picture& glyph, GlyphPlace place = GlyphPlace::Above);
     void SetColours(const FlatButtonColours& colours) { colours_ = colours; }
     void SetFontColour(COLORREF colour);
     // The caption's font, at the button's DPI; the window font until then.
@@ -51,7 +51,6 @@ class FlatButton : public Control {
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void DpiChanged() override;
-    ~FlatButton() override;
 
   protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -60,8 +59,8 @@ class FlatButton : public Control {
     void Draw(const DRAWITEMSTRUCT& item);
 
     FlatButtonColours colours_;
-    const char* glyphName_ = nullptr;  // its resource, loaded again at another DPI
-    HBITMAP glyph_ = nullptr;
+    Picture glyphPicture_;     // asked for again at another DPI
+    HBITMAP glyph_ = nullptr;  // the picture cache's: borrowed
     GlyphPlace glyphPlace_ = GlyphPlace::Above;
     HoverTracker hover_;
     std::function<void()> onClick_;

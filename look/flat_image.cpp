@@ -5,26 +5,19 @@
 
 namespace tarvik {
 
-bool FlatImage::Create(const ChildArgs& args, const char* picture) {
+bool FlatImage::Create(const ChildArgs& args, const Picture& picture) {
     if (!CreateControl(args, {.className = "STATIC", .style = WS_VISIBLE | SS_LEFT}))
         return false;
     // Without its bitmap the picture stays empty, which is no reason to refuse the window.
     picture_ = picture;
-    bitmap_ = LoadGlyph(picture, Dpi());
+    bitmap_ = PictureBitmap(picture, Dpi());
     return true;
 }
 
 void FlatImage::DpiChanged() {
     Control::DpiChanged();
-    if (bitmap_)
-        DeleteObject(bitmap_);
-    bitmap_ = LoadGlyph(picture_, Dpi());
+    bitmap_ = PictureBitmap(picture_, Dpi());
     InvalidateRect(hwnd_, nullptr, FALSE);
-}
-
-FlatImage::~FlatImage() {
-    if (bitmap_)
-        DeleteObject(bitmap_);
 }
 
 void FlatImage::Paint(HDC dc) {

@@ -1,16 +1,15 @@
 #pragma once
-// A picture: a STATIC (an image for screen readers) that paints a bitmap resource without the colour of
-// its bottom-left pixel, on the colour of the window it sits on.
+// A picture: a STATIC (an image for screen readers) that paints a keyed picture without the colour of its
+// bottom-left pixel, on the colour of the window it sits on.
 
 #include "look/control.h"
+#include "look/picture_cache.h"
 
 namespace tarvik {
 
 class FlatImage : public Control {
   public:
-    // `picture` names the bitmap resource.
-    bool Create(const ChildArgs& args, const char* picture);
-    ~FlatImage() override;
+    bool Create(const ChildArgs& args, const Picture& picture);
     void DpiChanged() override;
 
   protected:
@@ -18,8 +17,8 @@ class FlatImage : public Control {
     void Paint(HDC dc) override;
 
   private:
-    const char* picture_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
+    Picture picture_;
+    HBITMAP bitmap_ = nullptr;  // the picture cache's: borrowed
 };
 
 }  // namespace tarvik

@@ -63,8 +63,10 @@ HFONT Get(const FontDesign& design, int dpi) {
     HFONT font = Create(design.face, height, design.bold, design.charset);
     if (font && design.scalableFace && IsBitmapOfOtherSize(font, height)) {
         DeleteObject(font);
-        // A positive height asks for the line's height; without one the letters' height is asked.
-        const int line = design.lineHeight > 0 ? Scaled(design.lineHeight, dpi) : height;
+        // A positive height asks for the line's height; without one the letters' height is asked. The line is
+        // scaled and rounded down: a control as high as the line at 96 DPI is at least that high at any scale,
+        // whichever way its scaled edges round (at 250 % one of 13 pixels is 32 high or 33, never 32.5).
+        const int line = design.lineHeight > 0 ? design.lineHeight * dpi / kDesignDpi : height;
         font = Create(design.scalableFace, line, design.bold, design.charset);
     }
     made.push_back({design, dpi, font});

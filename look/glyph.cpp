@@ -1,26 +1,8 @@
 #include "look/glyph.h"
 
-#include <string>
-
-#include "look/display_scale.h"
 #include "look/paint.h"
 
 namespace tarvik {
-
-namespace {
-HBITMAP LoadBitmapResource(const char* name) {
-    return static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-}
-}  // namespace
-
-HBITMAP LoadGlyph(const char* resourceName, int dpi) {
-    if (!resourceName)
-        return nullptr;
-    if (const std::string suffix = PictureSuffix(dpi); !suffix.empty())
-        if (const HBITMAP scaled = LoadBitmapResource((resourceName + suffix).c_str()))
-            return scaled;
-    return LoadBitmapResource(resourceName);
-}
 
 SIZE GlyphSize(HBITMAP glyph) {
     BITMAP info = {};

@@ -5,9 +5,6 @@
 
 namespace tarvik {
 
-// The bitmap `resourceName` as drawn for `dpi`'s picture set (the name with its suffix, see
-// display_scale.h); the one for 100 % where the set lacks it.
-HBITMAP LoadGlyph(const char* resourceName, int dpi);
 SIZE GlyphSize(HBITMAP glyph);
 void DrawTransparentGlyph(HDC dc, HBITMAP glyph, int x, int y);
 

@@ -29,9 +29,9 @@ struct LayoutRow {
     Place place;
     // Texts as literals: a table of std::string would be built and torn down in code at each use.
     const char* text = "";
-    const char* picture = nullptr;  // a resource name: a button's glyph, an image's bitmap
-    const char* hint = "";          // over a button or a label; over a status line while it has details
-    const char* name = "";          // a button's name for screen readers where its face shows a picture or a symbol
+    Picture picture = {};   // a button's glyph, an image's picture
+    const char* hint = "";  // over a button or a label; over a status line while it has details
+    const char* name = "";  // a button's name for screen readers where its face shows a picture or a symbol
     GlyphPlace glyphPlace = GlyphPlace::Above;
 };
 

@@ -5,6 +5,11 @@ Usage: generate_resources.py OUTDIR
 
 Everything is computed here from simple geometry, so the pictures can be changed by editing this file and the
 build always reproduces the same bytes.
+
+The program draws the glyphs, the logo and the hand at every display scale other than 100 % itself, from the same
+shapes ported to C++ (look/drawn_glyphs.cpp, look/drawn_logo.cpp, look/drawn_cursor.cpp, on look/picture_canvas.h).
+A change to a picture here is made there too: the native test drawn_pictures_test compares every drawing at 96 DPI
+with the file this script writes, pixel for pixel.
 """
 
 import math
@@ -27,11 +32,6 @@ MATTE = (227, 224, 212)
 
 # Below this coverage a pixel becomes key colour rather than a faint halo.
 KEY_THRESHOLD = 0.3
-
-# The display scales beyond 100 % that Windows offers and the program lays its windows out at, in percent. Every
-# picture is drawn at each of them from the same shapes, so it stays as sharp as at 100 %; the file and the
-# resource carry the percentage as a suffix (glyph_about_125.bmp, GLYPH_ABOUT_125).
-SCALES = (125, 150, 200)
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -197,13 +197,12 @@ def vertical_gradient(top_colour, bottom_colour, y0, y1):
 
 
 class Canvas:
-    """A picture of width x height units; at a scale above 1 each unit takes that many pixels, and the shapes,
-    still given in units, are sampled at the finer grid rather than the picture being stretched."""
+    """A picture of width x height pixels, each sampled ss x ss times at the samples' centres."""
 
-    def __init__(self, width, height, ss=SS, scale=1):
-        self.width, self.height, self.ss = round(width * scale), round(height * scale), ss
-        # Samples per unit. At scale 1 this stays the integer ss, so the 100 % pictures keep their exact bytes.
-        self.unit = ss * scale
+    def __init__(self, width, height, ss=SS):
+        self.width, self.height, self.ss = width, height, ss
+        # Samples per pixel on each axis.
+        self.unit = ss
         self.sub_width, self.sub_height = self.width * ss, self.height * ss
         self.samples = [None] * (self.sub_width * self.sub_height)
 
@@ -229,7 +228,7 @@ class Canvas:
                 self.samples[row + i] = colour
 
     def pixel_art(self, x, y, rows, colours, cell=1):
-        """Draws the cells of a small bitmap, each cell units square, with its top-left corner at (x, y).
+        """Draws the cells of a small bitmap, each cell pixels square, with its top-left corner at (x, y).
         colours maps a cell's character to its colour; characters it lacks are left undrawn."""
         for dy, line in enumerate(rows):
             for dx, char in enumerate(line):
@@ -290,8 +289,8 @@ def with_alpha(pixels):
 WHITE = (255, 255, 255)
 
 
-def draw_about(scale=1):
-    c = Canvas(32, 32, scale=scale)
+def draw_about():
+    c = Canvas(32, 32)
     c.fill(Circle(16, 16, 14.6), (22, 58, 138))
     c.fill(Circle(16, 16, 13.2), vertical_gradient((120, 180, 245), (28, 92, 196), 3, 29))
     c.fill(Ellipse(16, 10.5, 9, 6), WHITE, opacity=0.22)
@@ -303,8 +302,8 @@ def draw_about(scale=1):
     return c
 
 
-def draw_run(scale=1):
-    c = Canvas(32, 32, scale=scale)
+def draw_run():
+    c = Canvas(32, 32)
     triangle = [(8, 5), (8, 27), (26.5, 16)]
     c.fill(rounded_polygon(triangle, 1.9), (20, 100, 32))
     inner = shrink_convex(triangle, 1.1)
@@ -313,8 +312,8 @@ def draw_run(scale=1):
     return c
 
 
-def draw_run2(scale=1):
-    c = Canvas(32, 32, scale=scale)
+def draw_run2():
+    c = Canvas(32, 32)
     c.fill(Circle(16, 16, 14.6), (20, 100, 32))
     c.fill(Circle(16, 16, 13.2), vertical_gradient((140, 225, 100), (30, 140, 40), 3, 29))
     c.fill(Ellipse(16, 10.5, 9, 6), WHITE, opacity=0.2)
@@ -322,8 +321,8 @@ def draw_run2(scale=1):
     return c
 
 
-def draw_close(scale=1):
-    c = Canvas(32, 32, scale=scale)
+def draw_close():
+    c = Canvas(32, 32)
     a = ((9, 9), (23, 23))
     b = ((23, 9), (9, 23))
     c.fill(Union(Capsule(*a, 4.7), Capsule(*b, 4.7)), (130, 18, 18))
@@ -331,22 +330,16 @@ def draw_close(scale=1):
     return c
 
 
-def on_pixels(value, scale):
-    """A coordinate or width in units moved to the nearest pixel edge at ``scale``, so that an edge drawn crisp at
-    100 % stays crisp (a 1-unit outline is 1.25 pixels at 125 %, soft on one side). At 100 % the design's own value,
-    which may lie between pixels on purpose."""
-    return value if scale == 1 else math.floor(value * scale + 0.5) / scale
-
-
-def draw_browse(scale=1):
-    """A folder of whole-pixel edges and a whole-pixel outline at every scale."""
-    c = Canvas(16, 16, scale=scale)
+def draw_browse():
+    """A folder of whole-pixel edges and a whole-pixel outline (the program keeps them on whole pixels at every
+    scale)."""
+    c = Canvas(16, 16)
     brown = (140, 100, 20)
     yellow = (226, 172, 48)
-    tab = [on_pixels(v, scale) for v in (1, 2, 7, 5)]
-    back = [on_pixels(v, scale) for v in (1, 3, 15, 14)]
-    front = [on_pixels(v, scale) for v in (1, 6, 15, 14)]
-    line = on_pixels(1, scale)
+    tab = (1, 2, 7, 5)
+    back = (1, 3, 15, 14)
+    front = (1, 6, 15, 14)
+    line = 1
     c.fill(Rect(*tab, 0.8), brown)
     c.fill(Rect(*back, 0.8), brown)
     c.fill(Rect(tab[0] + line, tab[1] + line, tab[2] - line, tab[3]), yellow)
@@ -357,8 +350,8 @@ def draw_browse(scale=1):
     return c
 
 
-def draw_just(scale=1):
-    c = Canvas(16, 16, scale=scale)
+def draw_just():
+    c = Canvas(16, 16)
     tick = [(3, 8.5), (6.5, 12), (13, 4.5)]
     c.fill(polyline(tick, 2.3), (20, 100, 32))
     c.fill(polyline(tick, 1.2), (70, 190, 60))
@@ -408,19 +401,17 @@ ICON_SIZES = (16, 20, 24, 32, 48, 64, 256)
 PNG_ICON_SIZES = (64, 256)
 
 
-def draw_logo(size, scale=1):
-    """A yellow folder carrying the four attribute letters, drawn for the sizes of LOGO_LAYOUTS, optionally
-    scaled up from one of them."""
+def draw_logo(size):
+    """A yellow folder carrying the four attribute letters, drawn for the sizes of LOGO_LAYOUTS."""
     layout = LOGO_LAYOUTS[size]
-    snap = lambda values: [on_pixels(v, scale) for v in values]  # noqa: E731
-    outline, radius = on_pixels(layout["outline"], scale), layout["radius"]
-    c = Canvas(size, size, SS if size <= 64 else LARGE_SS, scale)
+    outline, radius = layout["outline"], layout["radius"]
+    c = Canvas(size, size, SS if size <= 64 else LARGE_SS)
     brown = (130, 92, 18)
-    tab = Rect(*snap(layout["tab"]), radius)
-    back = Rect(*snap(layout["back"]), radius)
+    tab = Rect(*layout["tab"], radius)
+    back = Rect(*layout["back"], radius)
     c.fill(Union(tab, back), brown)
     c.fill(Union(tab.inset(outline), back.inset(outline)), (222, 165, 45))
-    front = Rect(*snap(layout["front"]), radius)
+    front = Rect(*layout["front"], radius)
     c.fill(front, brown)
     c.fill(front.inset(outline), vertical_gradient((255, 230, 128), (240, 184, 58), front.y0, front.y1))
     tile_x, tile_y, tile_w, tile_h, gap = layout["tiles"]
@@ -428,22 +419,12 @@ def draw_logo(size, scale=1):
     for n, letter in enumerate("ARHS"):
         x = tile_x + n * (tile_w + gap)
         corner = layout.get("tile_radius", 1.0) if font else 0.0
-        left, top, right, bottom = snap((x, tile_y, x + tile_w, tile_y + tile_h))
-        c.fill(Rect(left, top, right, bottom, corner), TILE_COLOURS[letter])
+        c.fill(Rect(x, tile_y, x + tile_w, tile_y + tile_h, corner), TILE_COLOURS[letter])
         if not font:
             continue
         glyph = font[letter]
-        if scale == 1:
-            c.pixel_art(x + (tile_w - len(glyph[0]) * cell) // 2, tile_y + (tile_h - len(glyph) * cell) // 2, glyph,
-                        {"#": WHITE}, cell)
-            continue
-        # Scaled, a letter's cells are whole pixels (1.25 pixels would draw its strokes unevenly), as many as
-        # the scale rounds to, centred in the tile on a pixel edge.
-        pixels = max(1, math.floor(cell * scale + 0.5))
-        width, height = len(glyph[0]) * pixels, len(glyph) * pixels
-        at_x = math.floor(left * scale + (right - left) * scale / 2 - width / 2 + 0.5)
-        at_y = math.floor(top * scale + (bottom - top) * scale / 2 - height / 2 + 0.5)
-        c.pixel_art(at_x / scale, at_y / scale, glyph, {"#": WHITE}, pixels / scale)
+        c.pixel_art(x + (tile_w - len(glyph[0]) * cell) // 2, tile_y + (tile_h - len(glyph) * cell) // 2, glyph,
+                    {"#": WHITE}, cell)
     return c
 
 
@@ -474,18 +455,11 @@ CURSOR_ROWS = {
 }
 
 
-def draw_cursor(scale=1):
-    """The hand, each of its pixels a square of scale x scale pixels: crisp at whole scales, and at the others
-    the squares' edges become partial coverage, which goes into the alpha channel."""
-    c = Canvas(32, 32, scale=scale)
+def draw_cursor():
+    """The hand, crisp: each of its cells one pixel."""
+    c = Canvas(32, 32)
     c.pixel_art(0, 0, [CURSOR_ROWS.get(y, "") for y in range(32)], {"B": (0, 0, 0), "W": (255, 255, 255)})
     return c
-
-
-def cursor_hotspot(scale):
-    """The hot spot at a scale: the pixel where the 100 % hot spot's pixel begins, which stays on the top of
-    the fingertip."""
-    return tuple(math.floor(v * scale + 0.5) for v in CURSOR_HOTSPOT)
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -597,7 +571,7 @@ def wav_file(samples):
 # ---------------------------------------------------------------------------------------------------------------
 
 
-# The keyed pictures: file name without extension -> its drawing at a scale.
+# The keyed pictures: file name without extension -> its drawing.
 PICTURES = {
     "glyph_about": draw_about,
     "glyph_run": draw_run,
@@ -605,9 +579,9 @@ PICTURES = {
     "glyph_run2": draw_run2,
     "glyph_browse": draw_browse,
     "glyph_just": draw_just,
-    # The logo at the larger scales is its 48-pixel layout enlarged, not the icon's 64-pixel one, so that it
+    # The program draws its 48-pixel layout at the other scales too, not the icon's 64-pixel one, so that it
     # looks the same at every scale.
-    "logo": lambda scale: draw_logo(48, scale),
+    "logo": lambda: draw_logo(48),
 }
 
 
@@ -615,15 +589,12 @@ def outputs():
     """File name -> bytes for everything the resource script embeds."""
     files = {}
     for name, draw in PICTURES.items():
-        files[name + ".bmp"] = bitmap(keyed(draw(1).pixels()))
-        for percent in SCALES:
-            files["%s_%d.bmp" % (name, percent)] = bitmap(keyed(draw(percent / 100).pixels()))
-    # One cursor file holds every size; LoadImage picks the one asked for, LoadCursor the system's (32).
-    cursor_scales = [1] + [percent / 100 for percent in SCALES]
+        files[name + ".bmp"] = bitmap(keyed(draw().pixels()))
     files["TarvikAttributes.ico"] = icon_file([with_alpha(draw_logo(size).pixels()) for size in ICON_SIZES])
-    # Cursors as DIBs only: a PNG image in a cursor is less widely read than in an icon.
-    files["cursor_1.cur"] = icon_file([with_alpha(draw_cursor(scale).pixels()) for scale in cursor_scales], kind=2,
-                                      hotspots=[cursor_hotspot(scale) for scale in cursor_scales], png_sizes=())
+    # The hand at 32 pixels, the system's cursor size at 100 %. As a DIB: a PNG image in a cursor is less widely
+    # read than in an icon.
+    files["cursor_1.cur"] = icon_file([with_alpha(draw_cursor().pixels())], kind=2, hotspots=[CURSOR_HOTSPOT],
+                                      png_sizes=())
     files["click.wav"] = wav_file(click_samples())
     return files
 

@@ -9,9 +9,8 @@
 // Number 1, the lowest icon id, is the one Explorer shows for the exe.
 #define IDI_MAINICON 1
 
-// The main window's button glyphs: bitmaps whose bottom-left pixel gives the transparent colour. Each comes
-// drawn for the display scales 125, 150 and 200 % too, named with "_125", "_150" or "_200" appended
-// (IDB_GLYPH_ABOUT "_150" is "GLYPH_ABOUT_150"); at 100 % the name is as here.
+// The main window's button glyphs as shown at 100 %: bitmaps whose bottom-left pixel gives the transparent
+// colour. At other scales the program draws them (look/drawn_pictures.h).
 #define IDB_GLYPH_ABOUT "GLYPH_ABOUT"
 #define IDB_GLYPH_RUN "GLYPH_RUN"
 #define IDB_GLYPH_CLOSE "GLYPH_CLOSE"

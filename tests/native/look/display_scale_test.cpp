@@ -54,20 +54,5 @@ TEST(DisplayScale, ScalingAgreesWithItsMirrorImage) {
             EXPECT_EQ(Scaled(-value, dpi), -Scaled(value, dpi)) << value << " at " << dpi;
 }
 
-TEST(DisplayScale, PicturesComeFromTheLargestSetThatFits) {
-    const struct {
-        int dpi;
-        int set;
-        const char* suffix;
-    } cases[] = {
-        {72, 100, ""},      {96, 100, ""},      {119, 100, ""},     {120, 125, "_125"}, {143, 125, "_125"},
-        {144, 150, "_150"}, {168, 150, "_150"}, {191, 150, "_150"}, {192, 200, "_200"}, {288, 200, "_200"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(PictureScale(c.dpi), c.set) << c.dpi;
-        EXPECT_STREQ(PictureSuffix(c.dpi), c.suffix) << c.dpi;
-    }
-}
-
 }  // namespace
 }  // namespace tarvik

@@ -18,8 +18,9 @@ GENERATOR = None  # set from the command line
 
 KEY = (255, 0, 255)
 
-# The keyed pictures: name, size at 100 %, and the SHA-256 (first 16 digits) of its top-down RGB pixels at
-# 100 %, which the program has shown all along; a deliberate change of a picture changes its digest here too.
+# The keyed pictures: name, size, and the SHA-256 (first 16 digits) of its top-down RGB pixels, which the program
+# has shown at 100 % all along; a deliberate change of a picture changes its digest here too. At the other scales
+# the program draws them itself (tests/native/look/drawn_pictures_test.cpp checks those drawings).
 PICTURES = [
     ("glyph_about", 32, "9077c6ea03594aca"),
     ("glyph_run", 32, "a547c0ece8e1430f"),
@@ -30,16 +31,11 @@ PICTURES = [
     ("logo", 48, "6aa99cffe125019d"),
 ]
 
-# The display scales in percent that every picture also comes at, and the files' suffix for each.
-SCALES = (125, 150, 200)
-SUFFIXES = {100: ""} | {percent: "_%d" % percent for percent in SCALES}
+# (file name, pixel size) of every keyed bitmap.
+BITMAPS = [(name + ".bmp", size) for name, size, _digest in PICTURES]
 
-# (file name, picture name, percent, pixel size) of every keyed bitmap.
-BITMAPS = [(name + SUFFIXES[percent] + ".bmp", name, percent, size * percent // 100)
-           for name, size, _digest in PICTURES for percent in SUFFIXES]
-
-# The hand at each size in the cursor file, with its hot spot: the top pixel of the index fingertip.
-CURSOR_IMAGES = [(32, (13, 8)), (40, (16, 10)), (48, (20, 12)), (64, (26, 16))]
+# The hand's one size in the cursor file, with its hot spot: the top pixel of the index fingertip.
+CURSOR_SIZE, CURSOR_HOT_SPOT = 32, (13, 8)
 
 
 def read_bitmap(data):
@@ -157,16 +153,16 @@ class GeneratedResources(unittest.TestCase):
         cls.tmp.cleanup()
 
     def test_writes_exactly_the_files_the_resource_script_names(self):
-        expected = {name for name, _p, _s, _z in BITMAPS} | {"TarvikAttributes.ico", "cursor_1.cur", "click.wav"}
+        expected = {name for name, _size in BITMAPS} | {"TarvikAttributes.ico", "cursor_1.cur", "click.wav"}
         self.assertEqual(set(self.files), expected)
         with open(os.path.join(os.path.dirname(GENERATOR), "TarvikAttributes.rc"), encoding="utf-8") as f:
             script = f.read()
         named = re.findall(r'^(\w+) (\w+) "([^"]+)"$', script, re.MULTILINE)
         generated = {file for _name, _kind, file in named if not file.endswith(".manifest")}
         self.assertEqual(generated, expected)
-        # The program finds a scaled picture by appending the suffix to the 100 % resource name.
+        # Each bitmap's resource is named as its file, in capitals.
         bitmaps = {name: file for name, kind, file in named if kind == "BITMAP"}
-        self.assertEqual(bitmaps, {file[:-4].upper(): file for file, _p, _s, _z in BITMAPS})
+        self.assertEqual(bitmaps, {file[:-4].upper(): file for file, _size in BITMAPS})
 
     def test_click_is_16_bit_mono_pcm_with_4862_bytes_of_sound(self):
         data = self.files["click.wav"]
@@ -193,7 +189,7 @@ class GeneratedResources(unittest.TestCase):
         self.assertGreater(energy(samples[:608]), 0.95 * energy(samples))
 
     def test_bitmaps_are_bottom_up_keyed_on_their_bottom_left_pixel_and_8_bit_where_they_can_be(self):
-        for file, _name, _percent, size in BITMAPS:
+        for file, size in BITMAPS:
             with self.subTest(file):
                 bits, palette, rows = read_bitmap(self.files[file])
                 self.assertEqual((len(rows), len(rows[0])), (size, size))
@@ -218,40 +214,16 @@ class GeneratedResources(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(pixels_digest(read_bitmap(self.files[name + ".bmp"])[2]), digest)
 
-    def test_scaled_pictures_are_the_same_shapes_in_the_same_places(self):
-        # Each pixel of the 100 % picture is compared with the scaled picture's pixel at the same point of the
-        # drawing: shapes drawn elsewhere or at the wrong size change whether it is key colour, and a paint
-        # (such as a gradient) not scaled along changes its colour.
-        for file, name, percent, _size in BITMAPS:
-            if percent == 100:
-                continue
-            with self.subTest(file):
-                base = read_bitmap(self.files[name + ".bmp"])[2]
-                scaled = read_bitmap(self.files[file])[2]
-                same_kind, differences = 0, []
-                for y, row in enumerate(base):
-                    for x, a in enumerate(row):
-                        b = scaled[int((y + 0.5) * percent / 100)][int((x + 0.5) * percent / 100)]
-                        same_kind += (a == KEY) == (b == KEY)
-                        if a != KEY and b != KEY:
-                            differences.append(max(abs(i - j) for i, j in zip(a, b)))
-                self.assertGreater(same_kind, 0.9 * len(base) ** 2)
-                self.assertLessEqual(sorted(differences)[len(differences) // 2], 16, "colours differ")
-
-    def test_folder_outlines_stay_whole_pixels_at_every_scale(self):
-        # Across a row through a folder's front below the letters, a pixel is key colour, the outline's brown or
-        # the yellow inside: an edge between pixels (a 1-unit outline is 1.25 pixels at 125 %) would leave blends of
-        # brown and yellow or of brown and key. The logo's 1.5-unit outline at 100 % is soft by design.
-        folders = [("glyph_browse", (140, 100, 20), 10.5, (100,) + SCALES), ("logo", (130, 92, 18), 39.5, SCALES)]
-        for name, brown, row_at, percents in folders:
-            for percent in percents:
-                with self.subTest(name=name, percent=percent):
-                    rows = read_bitmap(self.files[name + SUFFIXES[percent] + ".bmp"])[2]
-                    row = rows[int(row_at * percent / 100)]
-                    blends = [(x, pixel) for x, pixel in enumerate(row)
-                              if pixel not in (KEY, brown) and pixel[0] < 235]
-                    self.assertEqual(blends, [])
-                    self.assertIn(brown, row)
+    def test_folder_outline_is_whole_pixels(self):
+        # Across a row through the folder's front, a pixel is key colour, the outline's brown or the yellow inside:
+        # an edge between pixels would leave blends of brown and yellow or of brown and key. (The logo's 1.5-pixel
+        # outline is soft by design. The program's drawings at other scales keep both on whole pixels, which
+        # tests/native/look/drawn_outline_test.cpp checks.)
+        rows = read_bitmap(self.files["glyph_browse.bmp"])[2]
+        row = rows[10]
+        blends = [(x, pixel) for x, pixel in enumerate(row) if pixel not in (KEY, (140, 100, 20)) and pixel[0] < 235]
+        self.assertEqual(blends, [])
+        self.assertIn((140, 100, 20), row)
 
     def test_icon_holds_every_size_windows_asks_for_the_two_largest_as_png(self):
         data = self.files["TarvikAttributes.ico"]
@@ -303,37 +275,29 @@ class GeneratedResources(unittest.TestCase):
             images[width] = ((hot_x, hot_y), icon_pixels(blob, width))
         return images
 
-    def test_cursor_holds_the_hand_at_every_scale_with_its_hot_spot_on_the_fingertip(self):
+    def test_cursor_holds_the_hand_with_its_hot_spot_on_the_fingertip(self):
         images = self.cursor_images()
-        self.assertEqual(sorted(images), [size for size, _hot in CURSOR_IMAGES])
-        for size, hot_spot in CURSOR_IMAGES:
-            with self.subTest(size=size):
-                found, rows = images[size]
-                self.assertEqual(found, hot_spot)
-                x, y = hot_spot
-                # Inside the hand's black outline, and nothing of the hand above the tip's row.
-                self.assertEqual(rows[y][x][:4], (0, 0, 0, 255))
-                self.assertTrue(all(p[3] == 0 for row in rows[:y] for p in row))
-                for p in (p for row in rows for p in row):
-                    # The AND mask leaves out exactly the fully transparent pixels.
-                    self.assertEqual(p[4], 1 if p[3] == 0 else 0)
-                    if p[3] == 0:
-                        self.assertEqual(p[:3], (0, 0, 0))
+        # One size: at other scales the program draws the hand itself.
+        self.assertEqual(sorted(images), [CURSOR_SIZE])
+        found, rows = images[CURSOR_SIZE]
+        self.assertEqual(found, CURSOR_HOT_SPOT)
+        x, y = CURSOR_HOT_SPOT
+        # Inside the hand's black outline, and nothing of the hand above the tip's row.
+        self.assertEqual(rows[y][x][:4], (0, 0, 0, 255))
+        self.assertTrue(all(p[3] == 0 for row in rows[:y] for p in row))
+        for p in (p for row in rows for p in row):
+            # The AND mask leaves out exactly the fully transparent pixels.
+            self.assertEqual(p[4], 1 if p[3] == 0 else 0)
+            if p[3] == 0:
+                self.assertEqual(p[:3], (0, 0, 0))
 
-    def test_cursor_is_crisp_at_32_and_64_and_smooth_between(self):
-        images = self.cursor_images()
-        small = images[32][1]
-        for row in small:
+    def test_cursor_is_crisp(self):
+        rows = self.cursor_images()[CURSOR_SIZE][1]
+        for row in rows:
             for b, g, r, a, bit in row:
                 self.assertIn((b, g, r, a, bit), [(0, 0, 0, 255, 0), (255, 255, 255, 255, 0), (0, 0, 0, 0, 1)])
-        self.assertEqual(hashlib.sha256(bytes(v for row in small for p in row for v in p)).hexdigest()[:16],
+        self.assertEqual(hashlib.sha256(bytes(v for row in rows for p in row for v in p)).hexdigest()[:16],
                          "c61ac9c9aee351b5")
-        self.assertEqual(images[64][1], [[row[x // 2] for x in range(64)] for row in small for _twice in (0, 1)])
-        for size in (40, 48):
-            with self.subTest(size=size):
-                alphas = [p[3] for row in images[size][1] for p in row]
-                self.assertGreater(sum(1 for a in alphas if 0 < a < 255), 0.02 * len(alphas), "edges are not smooth")
-                self.assertGreater(sum(1 for a in alphas if a == 255), 0.15 * len(alphas))
 
     def test_output_is_identical_on_every_run(self):
         with tempfile.TemporaryDirectory() as other:

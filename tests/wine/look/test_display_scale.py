@@ -16,7 +16,9 @@ from main_window import HEIGHT, ID_ABOUT, MAIN, WIDTH, click, launch, launch_wit
 
 ABOUT = "About"
 ABOUT_SIZE = (350, 345)
-SCALES = (144, 192)
+# The usual scales and those between and beyond them (175, 250 and 300 %), where the pictures are drawn at
+# sizes no resource has.
+SCALES = (144, 168, 192, 240, 288)
 # A length between two rounded edges may differ by a pixel from the length rounded on its own.
 SLACK = 1
 # Where the suggested rectangle of a move to another monitor puts the window: anywhere on the

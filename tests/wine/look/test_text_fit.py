@@ -1,10 +1,10 @@
 """Every text that the two windows show fits its control, in the font the control asks for, as Wine
-resolves it in this prefix, at 96, 120, 144 and 192 DPI. A face that falls back to a wider one ("MS
+resolves it in this prefix, at 96, 120, 144, 168, 192, 240 and 288 DPI. A face that falls back to a wider one ("MS
 Sans Serif" to DejaVu Sans) clips captions to "File or Folde" and "ust this one"; this test names the
 control and both widths. First, at each scale, the faces resolve to themselves: "MS Sans Serif" at 96
 DPI and, above it, where the bitmap face has no size for the scaled height, "Microsoft Sans Serif"
 (Carlito standing in, see tarvik_wine.setup), asked for by the height of the bitmap face's 13-pixel
-line scaled; and "Marlett", whose "r" is the About window's
+line scaled and rounded down; and "Marlett", whose "r" is the About window's
 close cross (in a fallback face it is a plain letter r, which fits all the same).
 
 One row per control that shows text. The room a control leaves its text is its size less its own
@@ -24,7 +24,7 @@ ABOUT = "About"
 ID = {**tw.main_window_ids(), **tw.about_window_ids()}
 ID_BTN_ABOUT = ID["kIdBtnAbout"]
 
-SCALES = (96, 120, 144, 192)
+SCALES = (96, 120, 144, 168, 192, 240, 288)
 
 
 class Font:

@@ -2,8 +2,8 @@
 // process on real Win32 windows with real messages, each case in milliseconds: a control's subclass
 // going while another sits above it, WM_NCDESTROY, notifications reflected to a control's object, a
 // check box's clicks, the focus a form gives on activation, the form's keyboard, the status line's text
-// in both character sets, centring, which form the application's loop asks first, and a form whose
-// control cannot be made.
+// in both character sets, centring, which form the application's loop asks first, a form whose
+// control cannot be made, and the pictures drawn for a DPI as bitmaps and cursors.
 //
 //   window_layer_tests [NAME...]
 //
@@ -29,6 +29,7 @@
 #include "look/application.h"
 #include "look/centring.h"
 #include "look/control.h"
+#include "look/drawn_pictures.h"
 #include "look/flat_button.h"
 #include "look/flat_check_box.h"
 #include "look/flat_edit.h"
@@ -39,6 +40,7 @@
 #include "look/fonts.h"
 #include "look/form_keyboard.h"
 #include "look/layout.h"
+#include "look/picture_cache.h"
 #include "look/status_line.h"
 #include "look/window.h"
 #include "look/window_dpi.h"
@@ -1192,6 +1194,77 @@ void ANewDpiLaysTheFormOutAgain() {
                     "control " + std::to_string(control->Id()) + " again");
 }
 
+// ---- pictures -------------------------------------------------------------------------------------
+
+// The size a picture of `size` pixels at 96 DPI is drawn at.
+int DrawnSize(int size, int dpi) {
+    return static_cast<int>(size * tarvik::DrawingScale(dpi) + 0.5);
+}
+
+void PicturesAreMadeOnceForEachDpiAndOnlyBorrowed() {
+    // No resource: the drawing gives the bitmap at every DPI, 96 too.
+    const tarvik::Picture run = {nullptr, tarvik::DrawRunGlyph};
+    for (const int dpi : {96, 144, 240}) {
+        const std::string at = " at " + std::to_string(dpi) + " DPI";
+        const HBITMAP bitmap = tarvik::PictureBitmap(run, dpi);
+        Expect(bitmap != nullptr, "a bitmap is made" + at);
+        Expect(tarvik::PictureBitmap(run, dpi) == bitmap, "asked again, it is the same bitmap" + at);
+        DIBSECTION section = {};
+        ExpectEqual(GetObjectA(bitmap, sizeof(section), &section), sizeof(section), "a DIB section's description" + at);
+        ExpectEqual(section.dsBm.bmWidth, DrawnSize(32, dpi), "its width" + at);
+        ExpectEqual(section.dsBm.bmHeight, DrawnSize(32, dpi), "its height" + at);
+        ExpectEqual(section.dsBm.bmBitsPixel, 24, "its bits a pixel" + at);
+        // Drawn transparently, keyed on the colour of its bottom-left pixel.
+        const HDC memory = CreateCompatibleDC(nullptr);
+        const HGDIOBJ before = SelectObject(memory, bitmap);
+        const COLORREF corner = GetPixel(memory, 0, section.dsBm.bmHeight - 1);
+        const COLORREF middle = GetPixel(memory, section.dsBm.bmWidth / 2, section.dsBm.bmHeight / 2);
+        SelectObject(memory, before);
+        DeleteDC(memory);
+        ExpectEqual(corner, RGB(255, 0, 255), "its bottom-left pixel, the key colour" + at);
+        Expect(middle != corner, "its middle is drawn" + at);
+    }
+    // A button borrows its glyph, and asks for the new DPI's when its form is told of one: the form gone, both
+    // bitmaps are still there for the next button to show.
+    {
+        ScaledForm form;
+        Expect(form.Create(), "the form is made");
+        form.button.SetGlyph(run);
+        const RECT suggested = {300, 150, 300 + Scaled(ScaledForm::kSize.width, 144),
+                                150 + Scaled(ScaledForm::kSize.height, 144)};
+        SendMessageA(form.Hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    }
+    for (const int dpi : {SystemDpi(), 144})
+        ExpectEqual(GetObjectType(tarvik::PictureBitmap(run, dpi)), OBJ_BITMAP,
+                    "the bitmap at " + std::to_string(dpi) + " DPI after its button has gone");
+}
+
+void TheHandIsMadeForEachDpiWithItsHotSpot() {
+    const tarvik::CursorPicture hand = {nullptr, tarvik::DrawHandCursor};
+    for (const int dpi : {96, 144, 240}) {
+        const std::string at = " at " + std::to_string(dpi) + " DPI";
+        const HCURSOR cursor = tarvik::PictureCursor(hand, dpi);
+        Expect(cursor != nullptr, "a cursor is made" + at);
+        Expect(tarvik::PictureCursor(hand, dpi) == cursor, "asked again, it is the same cursor" + at);
+        ICONINFO info = {};
+        Expect(GetIconInfo(cursor, &info) != 0, "the cursor's description" + at);
+        BITMAP colour = {};
+        const bool hasColour = info.hbmColor && GetObjectA(info.hbmColor, sizeof(colour), &colour);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
+        Expect(!info.fIcon, "a cursor, not an icon" + at);
+        // The top of the fingertip, where the 96-DPI hot spot's pixel begins.
+        ExpectEqual(info.xHotspot, DrawnSize(13, dpi), "the hot spot's x" + at);
+        ExpectEqual(info.yHotspot, DrawnSize(8, dpi), "the hot spot's y" + at);
+        Expect(hasColour, "a colour bitmap" + at);
+        ExpectEqual(colour.bmWidth, DrawnSize(32, dpi), "its width" + at);
+        ExpectEqual(colour.bmHeight, DrawnSize(32, dpi), "its height" + at);
+        ExpectEqual(colour.bmBitsPixel, 32, "its bits a pixel, alpha with them" + at);
+    }
+}
+
 // ---- the runner -----------------------------------------------------------------------------------
 
 struct Case {
@@ -1219,6 +1292,8 @@ const Case kCases[] = {
     {"a_form_gone_is_never_asked", AFormGoneIsNeverAsked},
     {"a_control_not_made_leaves_no_window", AControlNotMadeLeavesNoWindow},
     {"a_new_dpi_lays_the_form_out_again", ANewDpiLaysTheFormOutAgain},
+    {"pictures_are_made_once_for_each_dpi_and_only_borrowed", PicturesAreMadeOnceForEachDpiAndOnlyBorrowed},
+    {"the_hand_is_made_for_each_dpi_with_its_hot_spot", TheHandIsMadeForEachDpiWithItsHotSpot},
 };
 
 double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency) {
