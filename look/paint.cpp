@@ -1,10 +1,7 @@
 #include "look/paint.h"
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 #include "look/colours.h"
+#include "look/per_form.h"
 #include "look/window_dpi.h"
 
 namespace tarvik {
@@ -58,35 +55,23 @@ void DrawOutlineOverChild(HWND child, HDC dc) {
 }
 
 namespace {
-// One entry a form: the main window and, while it is up, the About window.
-using FormColourList = std::vector<std::pair<HWND, COLORREF>>;
-
-FormColourList& FormColours() {
-    static FormColourList colours;
+PerForm<COLORREF>& FormColours() {
+    static PerForm<COLORREF> colours;
     return colours;
-}
-
-FormColourList::iterator FindForm(HWND form) {
-    return std::find_if(FormColours().begin(), FormColours().end(),
-                        [form](const auto& entry) { return entry.first == form; });
 }
 }  // namespace
 
 void SetFormColour(HWND form, COLORREF colour) {
-    if (const auto found = FindForm(form); found != FormColours().end())
-        found->second = colour;
-    else
-        FormColours().emplace_back(form, colour);
+    FormColours().Set(form, colour);
 }
 
 void ForgetFormColour(HWND form) {
-    if (const auto found = FindForm(form); found != FormColours().end())
-        FormColours().erase(found);
+    FormColours().Forget(form);
 }
 
 COLORREF ParentColour(HWND control) {
-    const auto found = FindForm(GetAncestor(control, GA_ROOT));
-    return found != FormColours().end() ? found->second : GetSysColor(COLOR_BTNFACE);
+    const COLORREF* found = FormColours().Find(GetAncestor(control, GA_ROOT));
+    return found ? *found : GetSysColor(COLOR_BTNFACE);
 }
 
 BufferedPaint::BufferedPaint(HDC target, const RECT& rect)

@@ -1,16 +1,15 @@
 #include "look/window_dpi.h"
 
-#include <unordered_map>
-
 #include "look/paint.h"
+#include "look/per_form.h"
 #include "winapi/late_bound.h"
 
 namespace tarvik {
 
 namespace {
 
-std::unordered_map<HWND, int>& FormDpis() {
-    static std::unordered_map<HWND, int> dpis;
+PerForm<int>& FormDpis() {
+    static PerForm<int> dpis;
     return dpis;
 }
 
@@ -35,16 +34,16 @@ int SystemWindowDpi(HWND window) {
 }
 
 int WindowDpi(HWND window) {
-    const auto found = FormDpis().find(GetAncestor(window, GA_ROOT));
-    return found != FormDpis().end() ? found->second : SystemWindowDpi(window);
+    const int* found = FormDpis().Find(GetAncestor(window, GA_ROOT));
+    return found ? *found : SystemWindowDpi(window);
 }
 
 void SetFormDpi(HWND form, int dpi) {
-    FormDpis()[form] = dpi;
+    FormDpis().Set(form, dpi);
 }
 
 void ForgetFormDpi(HWND form) {
-    FormDpis().erase(form);
+    FormDpis().Forget(form);
 }
 
 Place Scaled(const Place& place, int dpi) {
