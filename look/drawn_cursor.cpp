@@ -17,7 +17,7 @@ constexpr int kHotX = 13;
 constexpr int kHotY = 8;
 // B is the outline, W the hand; rows 0 to 7 and 29 to 31 are empty.
 constexpr int kFirstRow = 8;
-constexpr const char* kHand[] = {
+constexpr auto kHand = PackArt(
     "............BBB\n"
     "...........BWWWB\n"
     "...........BWWWB\n"
@@ -38,10 +38,10 @@ constexpr const char* kHand[] = {
     "...........BWWWWWWWWWWWWWWB\n"
     "............BWWWWWWWWWWWWWB\n"
     "............BWWWWWWWWWWWWWB\n"
-    "............BBBBBBBBBBBBBBB\n",
-};
+    "............BBBBBBBBBBBBBBB\n");
+constexpr PackedArt kArt[] = {kHand.Packed()};
 constexpr Step kCursor[] = {PixelArtStep(0, kFirstRow, 0)};
-constexpr Recipe kCursorRecipe = {32, 0, kCursor, 1, nullptr, kHand};
+constexpr Recipe kCursorRecipe = {32, 0, kCursor, 1, nullptr, kArt};
 
 }  // namespace
 

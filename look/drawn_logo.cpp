@@ -17,12 +17,11 @@ constexpr Rgb kBrown = {130, 92, 18};
 constexpr Rgb kInside = {222, 165, 45};
 
 // The letters A, R, H and S, 5 x 7 cells each.
-constexpr const char* kLetters[] = {
-    ".###.\n#...#\n#...#\n#####\n#...#\n#...#\n#...#\n",
-    "####.\n#...#\n#...#\n####.\n#.#..\n#..#.\n#...#\n",
-    "#...#\n#...#\n#...#\n#####\n#...#\n#...#\n#...#\n",
-    ".####\n#....\n#....\n.###.\n....#\n....#\n####.\n",
-};
+constexpr auto kA = PackArt(".###.\n#...#\n#...#\n#####\n#...#\n#...#\n#...#\n");
+constexpr auto kR = PackArt("####.\n#...#\n#...#\n####.\n#.#..\n#..#.\n#...#\n");
+constexpr auto kH = PackArt("#...#\n#...#\n#...#\n#####\n#...#\n#...#\n#...#\n");
+constexpr auto kS = PackArt(".####\n#....\n#....\n.###.\n....#\n....#\n####.\n");
+constexpr PackedArt kLetters[] = {kA.Packed(), kR.Packed(), kH.Packed(), kS.Packed()};
 
 constexpr Step kLogo[] = {
     RectStep(2.5, 6, 20.5, 14, 2, {}, kOnPixels | kWithNext),  // the tab

@@ -11,8 +11,6 @@ namespace {
 constexpr Colour kMatte = {{227, 224, 212}};
 // Below this coverage a pixel becomes key colour rather than a faint halo.
 constexpr double kKeyThreshold = 0.3;
-// A sample in the band: three channels and its coverage.
-constexpr int kSampleSize = 4;
 
 Colour Mix(const Colour& a, const Colour& b, double t) {
     Colour mixed;
@@ -32,51 +30,32 @@ double OnPixels(double value, double scale) {
     return scale == 1 ? value : std::floor(value * scale + 0.5) / scale;
 }
 
-Canvas::Canvas(double width, double height, double scale)
-    : width_(static_cast<int>(std::nearbyint(width * scale))),
-      height_(static_cast<int>(std::nearbyint(height * scale))),
-      unit_(kSamples * scale),
-      subWidth_(width_ * kSamples),
-      subHeight_(height_ * kSamples) {}
-
-void Canvas::Fill(const Paint& paint, double opacity) {
-    // The range of the shapes' union: rounding the edges outwards keeps their order, so it is the union of their
-    // ranges.
-    SampleRange range = SamplesWithin(shapes_[firstUnpainted_]);
-    for (int k = firstUnpainted_ + 1; k < shapeCount_; ++k) {
-        const SampleRange part = SamplesWithin(shapes_[k]);
-        range = {std::min(range.i0, part.i0), std::max(range.i1, part.i1), std::min(range.j0, part.j0),
-                 std::max(range.j1, part.j1)};
+void SampleRow::Fill(const Shape* shapes, int count, const Point* points, const Paint& paint, double opacity) noexcept {
+    // The samples of the row whose centres may lie in the shapes' union.
+    Box box = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (int k = 0; k < count; ++k) {
+        const Box part = Bounds(shapes[k], points);
+        box = {std::min(box.x0, part.x0), std::min(box.y0, part.y0), std::max(box.x1, part.x1),
+               std::max(box.y1, part.y1)};
     }
-    fills_[fillCount_++] = {paint, opacity, range, firstUnpainted_, shapeCount_, nullptr, 0, 0, 0};
-    firstUnpainted_ = shapeCount_;
-}
-
-Canvas::SampleRange Canvas::SamplesWithin(const Shape& shape) const {
-    const Box box = Bounds(shape, points_);
-    return {std::max(0, static_cast<int>(std::floor(box.x0 * unit_))),
-            std::min(subWidth_, static_cast<int>(std::ceil(box.x1 * unit_))),
-            std::max(0, static_cast<int>(std::floor(box.y0 * unit_))),
-            std::min(subHeight_, static_cast<int>(std::ceil(box.y1 * unit_)))};
-}
-
-void Canvas::PaintShapes(const Shape* shapes,
-                         int count,
-                         const SampleRange& range,
-                         const Paint& paint,
-                         double opacity,
-                         const Band& band) const {
-    const int end = std::min(range.j1, band.top + kSamples);
-    for (int j = std::max(range.j0, band.top); j < end; ++j) {
+    const double edges[4] = {box.x0, box.y0, box.x1, box.y1};
+    int range[4];
+    for (int e = 0; e < 4; ++e)
+        range[e] = static_cast<int>(e < 2 ? std::floor(edges[e] * unit_) : std::ceil(edges[e] * unit_));
+    const int i0 = std::max(0, range[0]);
+    const int j0 = std::max(top_, range[1]);
+    const int i1 = std::min(columns_, range[2]);
+    const int j1 = std::min(top_ + kSamples, range[3]);
+    for (int j = j0; j < j1; ++j) {
         const double y = (j + 0.5) / unit_;
         const Colour colour = paint.gradient ? Mix(paint.top, paint.bottom,
                                                    std::min(1.0, std::max(0.0, (y - paint.y0) / (paint.y1 - paint.y0))))
                                              : paint.top;
-        for (int i = range.i0; i < range.i1; ++i)
+        for (int i = i0; i < i1; ++i)
             for (int k = 0; k < count; ++k) {
-                if (!Contains(shapes[k], points_, band.xs[i], y))
+                if (!Contains(shapes[k], points, xs_[i], y))
                     continue;
-                double* sample = band.samples + ((j - band.top) * subWidth_ + i) * kSampleSize;
+                double* sample = samples_ + ((j - top_) * columns_ + i) * kSampleSize;
                 if (opacity < 1.0 && !sample[3])
                     break;
                 for (int c = 0; c < 3; ++c)
@@ -88,70 +67,35 @@ void Canvas::PaintShapes(const Shape* shapes,
     }
 }
 
-void Canvas::Render(Rgb* keyed, Rgba* alpha) const {
-    // The columns' centres, then the band's samples; nothing between new and delete throws.
-    const int bandSize = kSamples * subWidth_ * kSampleSize;
-    double* const xs = new double[subWidth_ + bandSize];
-    double* const samples = xs + subWidth_;
-    for (int i = 0; i < subWidth_; ++i)
-        xs[i] = (i + 0.5) / unit_;
-    for (int py = 0; py < height_; ++py) {
-        const Band band = {samples, py * kSamples, xs};
-        for (int n = 0; n < bandSize; ++n)
-            samples[n] = 0;
-        for (int f = 0; f < fillCount_; ++f) {
-            const FillStep& fill = fills_[f];
-            if (!fill.art) {
-                PaintShapes(shapes_ + fill.first, fill.end - fill.first, fill.range, fill.paint, fill.opacity, band);
-                continue;
-            }
-            // Each cell a square of its own, row after row as the script fills them: where two meet on a sample,
-            // the later one's colour stays.
-            double row = 0, column = 0;
-            for (const char* c = fill.art; *c; ++c) {
-                if (*c == '\n') {
-                    ++row;
-                    column = 0;
+void SampleRow::Resolve(Rgb* keyed, Rgba* alpha) noexcept {
+    const int first = top_ / kSamples * pixels_;
+    for (int px = 0; px < pixels_; ++px) {
+        Colour mean = {};
+        int n = 0;
+        for (int j = 0; j < kSamples; ++j)
+            for (int i = 0; i < kSamples; ++i) {
+                const double* sample = samples_ + (j * columns_ + px * kSamples + i) * kSampleSize;
+                if (!sample[3])
                     continue;
-                }
-                if (*c != '.') {
-                    const Shape square = {ShapeKind::kRect,
-                                          {fill.x + column * fill.cell, fill.y + row * fill.cell,
-                                           fill.x + (column + 1) * fill.cell, fill.y + (row + 1) * fill.cell, 0}};
-                    const double level = *c == 'B' ? 0 : 255;
-                    PaintShapes(&square, 1, SamplesWithin(square), {{{level, level, level}}, {}, 0, 0, false}, 1.0,
-                                band);
-                }
-                ++column;
+                for (int c = 0; c < 3; ++c)
+                    mean.channel[c] += sample[c];
+                ++n;
             }
-        }
-        for (int px = 0; px < width_; ++px) {
-            Colour mean;
-            int n = 0;
-            for (int j = 0; j < kSamples; ++j)
-                for (int i = 0; i < kSamples; ++i) {
-                    const double* sample = samples + (j * subWidth_ + px * kSamples + i) * kSampleSize;
-                    if (!sample[3])
-                        continue;
-                    for (int c = 0; c < 3; ++c)
-                        mean.channel[c] += sample[c];
-                    ++n;
-                }
-            for (int c = 0; c < 3; ++c)
-                mean.channel[c] = n == 0 ? 0 : mean.channel[c] / n;
-            const double share = static_cast<double>(n) / (kSamples * kSamples);
-            const Colour shown = keyed ? Mix(kMatte, mean, share) : mean;
-            std::uint8_t out[3];
-            for (int c = 0; c < 3; ++c)
-                out[c] = ClampByte(shown.channel[c]);
-            const int at = py * width_ + px;
-            if (!keyed)
-                alpha[at] = {out[0], out[1], out[2], ClampByte(share * 255)};
-            else
-                keyed[at] = share < kKeyThreshold ? kKeyColour : Rgb{out[0], out[1], out[2]};
-        }
+        for (int c = 0; c < 3; ++c)
+            mean.channel[c] = n == 0 ? 0 : mean.channel[c] / n;
+        const double share = static_cast<double>(n) / (kSamples * kSamples);
+        const Colour shown = keyed ? Mix(kMatte, mean, share) : mean;
+        std::uint8_t out[4];
+        for (int c = 0; c < 4; ++c)
+            out[c] = ClampByte(c < 3 ? shown.channel[c] : share * 255);
+        if (!keyed)
+            alpha[first + px] = {out[0], out[1], out[2], out[3]};
+        else
+            keyed[first + px] = share < kKeyThreshold ? kKeyColour : Rgb{out[0], out[1], out[2]};
     }
-    delete[] xs;
+    top_ += kSamples;
+    for (int n = 0; n < kSamples * columns_ * kSampleSize; ++n)
+        samples_[n] = 0;
 }
 
 }  // namespace tarvik::drawing

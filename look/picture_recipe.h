@@ -4,6 +4,7 @@
 // shapes; the geometry derived from the numbers (shrunk and rounded polygons, edges on whole pixels, letters in
 // whole-pixel cells) is worked out here as resources/generate_resources.py works it out.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "look/pixel_image.h"
@@ -22,7 +23,7 @@ enum class StepKind : std::uint8_t {
     kRect,      // corners v[0], v[1] and v[2], v[3], corner radius v[4]
     kPolygon,   // the v[1] points from v[0] on; shrunk by v[3] (kShrunk) and grown by v[2] with round corners
     kPolyline,  // the line through the v[1] points from v[0] on, v[2] thick on each side, with round ends
-    kLetter,    // the pixel art v[4] centred in the tile v[0], v[1], v[2], v[3] in whole-pixel cells, white
+    kLetter,    // the pixel art v[4] centred in the tile v[0], v[1], v[2], v[3] in whole-pixel cells
     kPixelArt,  // the pixel art v[4] with its top-left corner at v[0], v[1], in cells of a unit
 };
 
@@ -101,13 +102,40 @@ constexpr Step PixelArtStep(double x, double y, int art) {
     return {StepKind::kPixelArt, 0, {}, {Units(x), Units(y), 0, 0, static_cast<std::int16_t>(art)}};
 }
 
+// Pixel art as the table keeps it, two bits a character of its text: rows of cells, each row ended by a newline,
+// a '.' cell left as it is, a 'B' one black and any other white.
+struct PackedArt {
+    const std::uint8_t* codes;
+    int count;  // of characters
+};
+enum ArtCode : std::uint8_t { kClear, kBlack, kWhite, kNextRow };
+
+template <std::size_t N>
+struct ArtCodes {
+    std::uint8_t codes[(N + 2) / 4] = {};  // the N - 1 characters before the terminating nul
+    int count = N - 1;
+    constexpr PackedArt Packed() const { return {codes, count}; }
+};
+
+// Packs `text` while the program is compiled: only the packed codes are linked.
+template <std::size_t N>
+constexpr ArtCodes<N> PackArt(const char (&text)[N]) {
+    ArtCodes<N> art;
+    for (std::size_t n = 0; n + 1 < N; ++n) {
+        const char c = text[n];
+        const int code = c == '.' ? kClear : c == 'B' ? kBlack : c == '\n' ? kNextRow : kWhite;
+        art.codes[n / 4] = static_cast<std::uint8_t>(art.codes[n / 4] | code << (2 * (n % 4)));
+    }
+    return art;
+}
+
 struct Recipe {
     std::int16_t size;           // units square
     std::int16_t outline;        // the width kInset moves by
     const Step* steps;           // drawn in order
     int count;                   // of steps
     const std::int16_t* points;  // x, y pairs the polygons and lines index
-    const char* const* art;      // pixel art, each row ended by a newline, that letters index
+    const PackedArt* art;        // the pixel art steps index
 };
 
 // The picture at `dpi` / 96 pixels a unit, round(size * dpi / 96) pixels square, keyed on kKeyColour.

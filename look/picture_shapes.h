@@ -4,22 +4,23 @@
 // Every test does the script's operations in the script's order, so that a picture drawn here at 96 DPI is the
 // script's to the last bit. A shape is one plain record of its kind and numbers rather than a type of its own:
 // the shipped program pays for every function and template instance it links. Bounds and Contains are inline
-// for the canvas, their one caller.
+// in the canvas, their one user, which calls Bounds once a fill and Contains once a sample.
 
 #include <algorithm>
 
 namespace tarvik::drawing {
 
+// Plain records without default values: the drawing's arrays of them are filled before they are read.
 struct Point {
-    double x = 0;
-    double y = 0;
+    double x;
+    double y;
 };
 
 struct Box {
-    double x0 = 0;
-    double y0 = 0;
-    double x1 = 0;
-    double y1 = 0;
+    double x0;
+    double y0;
+    double x1;
+    double y1;
 };
 
 enum class ShapeKind : unsigned char {
@@ -27,35 +28,36 @@ enum class ShapeKind : unsigned char {
     kEllipse,  // centre v[0], v[1]; radii v[2], v[3]
     kRect,     // corners v[0], v[1] and v[2], v[3]; rounded by v[4] where it is above 0
     kCapsule,  // the points within v[4] of the segment from (v[0], v[1]) to (v[2], v[3])
-    kPolygon,  // the v[1] points from v[0] on in the canvas's points, inside by the even-odd rule
+    kPolygon,  // the `count` points from `first` on in the fill's points, inside by the even-odd rule
 };
 
 struct Shape {
     ShapeKind kind;
     double v[5];
+    int first;
+    int count;
 };
 
 // The box `shape` lies in; `points` are the ones a polygon indexes.
-inline Box Bounds(const Shape& shape, const Point* points) {
+[[gnu::always_inline]] inline Box Bounds(const Shape& shape, const Point* points) {
     const double* v = shape.v;
-    switch (shape.kind) {
-        case ShapeKind::kCircle:
-            return {v[0] - v[2], v[1] - v[2], v[0] + v[2], v[1] + v[2]};
-        case ShapeKind::kEllipse:
-            return {v[0] - v[2], v[1] - v[3], v[0] + v[2], v[1] + v[3]};
-        case ShapeKind::kRect:
-            return {v[0], v[1], v[2], v[3]};
-        case ShapeKind::kCapsule:
-            return {std::min(v[0], v[2]) - v[4], std::min(v[1], v[3]) - v[4], std::max(v[0], v[2]) + v[4],
-                    std::max(v[1], v[3]) + v[4]};
-        case ShapeKind::kPolygon:
-            break;
+    if (shape.kind == ShapeKind::kPolygon) {
+        const Point* p = points + shape.first;
+        Box box = {p->x, p->y, p->x, p->y};
+        for (int i = 1; i < shape.count; ++i)
+            box = {std::min(box.x0, p[i].x), std::min(box.y0, p[i].y), std::max(box.x1, p[i].x),
+                   std::max(box.y1, p[i].y)};
+        return box;
     }
-    const Point* p = points + static_cast<int>(v[0]);
-    Box box = {p->x, p->y, p->x, p->y};
-    for (int i = 1; i < static_cast<int>(v[1]); ++i)
-        box = {std::min(box.x0, p[i].x), std::min(box.y0, p[i].y), std::max(box.x1, p[i].x), std::max(box.y1, p[i].y)};
-    return box;
+    // The others lie within a reach around a segment: a circle's or an ellipse's radii around its centre, a
+    // capsule's radius around its line, a rectangle's none around its diagonal.
+    const bool centred = shape.kind == ShapeKind::kCircle || shape.kind == ShapeKind::kEllipse;
+    const double x1 = centred ? v[0] : v[2];
+    const double y1 = centred ? v[1] : v[3];
+    const double reachX = shape.kind == ShapeKind::kRect ? 0 : centred ? v[2] : v[4];
+    const double reachY = shape.kind == ShapeKind::kEllipse ? v[3] : reachX;
+    return {std::min(v[0], x1) - reachX, std::min(v[1], y1) - reachY, std::max(v[0], x1) + reachX,
+            std::max(v[1], y1) + reachY};
 }
 
 // Whether (x, y) lies in `shape`; the canvas asks it of every sample.
@@ -94,8 +96,8 @@ inline bool Contains(const Shape& shape, const Point* points, double x, double y
         }
         case ShapeKind::kPolygon: {
             // A ray to the left crosses the outline an odd number of times.
-            const Point* p = points + static_cast<int>(v[0]);
-            const int n = static_cast<int>(v[1]);
+            const Point* p = points + shape.first;
+            const int n = shape.count;
             bool inside = false;
             for (int i = 0, j = n - 1; i < n; j = i++)
                 if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
