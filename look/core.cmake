@@ -11,5 +11,6 @@ tarvik_portable_library(tarvik_look_core
     ${CMAKE_CURRENT_LIST_DIR}/error_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/path_ellipsis.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_canvas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/picture_recipe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_shapes.cpp
 )

@@ -1,14 +1,23 @@
 #include "look/picture_canvas.h"
 
+#include <cmath>
+
 namespace tarvik::drawing {
 
 namespace {
 
 // Soft edges are blended onto a tone between the two beige backgrounds the pictures sit on (215,215,200 and
 // 239,233,224): the key colour must stay either wholly in or wholly out.
-constexpr Colour kMatte = {227, 224, 212};
+constexpr Colour kMatte = {{227, 224, 212}};
 // Below this coverage a pixel becomes key colour rather than a faint halo.
 constexpr double kKeyThreshold = 0.3;
+
+Colour Mix(const Colour& a, const Colour& b, double t) {
+    Colour mixed;
+    for (int c = 0; c < 3; ++c)
+        mixed.channel[c] = a.channel[c] + (b.channel[c] - a.channel[c]) * t;
+    return mixed;
+}
 
 // To the nearest whole number, halves to the even one as the script's round() does, then into 0..255.
 std::uint8_t ClampByte(double value) {
@@ -17,93 +26,76 @@ std::uint8_t ClampByte(double value) {
 
 }  // namespace
 
-Canvas::Canvas(double width, double height, double scale, int samples)
-    : width_(static_cast<int>(std::nearbyint(width * scale))),
-      height_(static_cast<int>(std::nearbyint(height * scale))),
-      samples_(samples),
-      unit_(samples * scale),
-      subWidth_(width_ * samples),
-      subHeight_(height_ * samples) {}
-
-Canvas::~Canvas() = default;
-
-Canvas::SampleRange Canvas::SamplesWithin(const Box& box) const {
-    return {std::max(0, static_cast<int>(std::floor(box.x0 * unit_))),
-            std::min(subWidth_, static_cast<int>(std::ceil(box.x1 * unit_))),
-            std::max(0, static_cast<int>(std::floor(box.y0 * unit_))),
-            std::min(subHeight_, static_cast<int>(std::ceil(box.y1 * unit_)))};
+double OnPixels(double value, double scale) {
+    return scale == 1 ? value : std::floor(value * scale + 0.5) / scale;
 }
 
-void Canvas::PixelArt(double x,
-                      double y,
-                      std::span<const std::string_view> rows,
-                      std::span<const Ink> inks,
-                      double cell) {
-    for (std::size_t dy = 0; dy < rows.size(); ++dy) {
-        for (std::size_t dx = 0; dx < rows[dy].size(); ++dx) {
-            const auto ink =
-                std::find_if(inks.begin(), inks.end(), [&](const Ink& i) { return i.symbol == rows[dy][dx]; });
-            if (ink == inks.end())
-                continue;
-            const double column = static_cast<double>(dx);
-            const double row = static_cast<double>(dy);
-            Fill(Rect{x + column * cell, y + row * cell, x + (column + 1) * cell, y + (row + 1) * cell}, ink->colour);
-        }
+void SampleRow::Fill(const Shape* shapes, int count, const Point* points, const Paint& paint, double opacity) noexcept {
+    // The samples of the row whose centres may lie in the shapes' union.
+    Box box = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (int k = 0; k < count; ++k) {
+        const Box part = Bounds(shapes[k], points);
+        box = {std::min(box.x0, part.x0), std::min(box.y0, part.y0), std::max(box.x1, part.x1),
+               std::max(box.y1, part.y1)};
     }
-}
-
-template <typename Visit>
-void Canvas::Render(Visit visit) const {
-    std::vector<Sample> band(static_cast<std::size_t>(samples_) * subWidth_);
-    std::vector<double> xs(subWidth_);
-    for (int i = 0; i < subWidth_; ++i)
-        xs[i] = (i + 0.5) / unit_;
-    const int full = samples_ * samples_;
-    for (int py = 0; py < height_; ++py) {
-        std::fill(band.begin(), band.end(), Sample{});
-        for (const auto& operation : operations_)
-            operation->Render({band.data(), py * samples_, samples_, subWidth_, xs.data(), unit_});
-        for (int px = 0; px < width_; ++px) {
-            double r = 0, g = 0, b = 0;
-            int n = 0;
-            for (int j = 0; j < samples_; ++j) {
-                const Sample* sample = &band[static_cast<std::size_t>(j) * subWidth_ + px * samples_];
-                for (int i = 0; i < samples_; ++i) {
-                    if (!sample[i].covered)
-                        continue;
-                    r += sample[i].colour.r;
-                    g += sample[i].colour.g;
-                    b += sample[i].colour.b;
-                    ++n;
-                }
+    const double edges[4] = {box.x0, box.y0, box.x1, box.y1};
+    int range[4];
+    for (int e = 0; e < 4; ++e)
+        range[e] = static_cast<int>(e < 2 ? std::floor(edges[e] * unit_) : std::ceil(edges[e] * unit_));
+    const int i0 = std::max(0, range[0]);
+    const int j0 = std::max(top_, range[1]);
+    const int i1 = std::min(columns_, range[2]);
+    const int j1 = std::min(top_ + kSamples, range[3]);
+    for (int j = j0; j < j1; ++j) {
+        const double y = (j + 0.5) / unit_;
+        const Colour colour = paint.gradient ? Mix(paint.top, paint.bottom,
+                                                   std::min(1.0, std::max(0.0, (y - paint.y0) / (paint.y1 - paint.y0))))
+                                             : paint.top;
+        for (int i = i0; i < i1; ++i)
+            for (int k = 0; k < count; ++k) {
+                if (!Contains(shapes[k], points, xs_[i], y))
+                    continue;
+                double* sample = samples_ + ((j - top_) * columns_ + i) * kSampleSize;
+                if (opacity < 1.0 && !sample[3])
+                    break;
+                for (int c = 0; c < 3; ++c)
+                    sample[c] =
+                        opacity < 1.0 ? sample[c] + (colour.channel[c] - sample[c]) * opacity : colour.channel[c];
+                sample[3] = 1;
+                break;
             }
-            visit(px, py, n == 0 ? Coverage{} : Coverage{{r / n, g / n, b / n}, static_cast<double>(n) / full});
-        }
     }
 }
 
-KeyedImage Canvas::Keyed() const {
-    KeyedImage image{width_, height_, std::vector<Rgb>(static_cast<std::size_t>(width_) * height_)};
-    Render([&](int x, int y, const Coverage& pixel) {
-        Rgb& out = image.pixels[static_cast<std::size_t>(y) * width_ + x];
-        if (pixel.share < kKeyThreshold) {
-            out = kKeyColour;
-            return;
-        }
-        const Colour blended = Mix(kMatte, pixel.colour, pixel.share);
-        out = {ClampByte(blended.r), ClampByte(blended.g), ClampByte(blended.b)};
-    });
-    return image;
-}
-
-PixelImage<Rgba> Canvas::WithAlpha() const {
-    PixelImage<Rgba> image{width_, height_, std::vector<Rgba>(static_cast<std::size_t>(width_) * height_)};
-    Render([&](int x, int y, const Coverage& pixel) {
-        image.pixels[static_cast<std::size_t>(y) * width_ + x] = {ClampByte(pixel.colour.r), ClampByte(pixel.colour.g),
-                                                                  ClampByte(pixel.colour.b),
-                                                                  ClampByte(pixel.share * 255)};
-    });
-    return image;
+void SampleRow::Resolve(Rgb* keyed, Rgba* alpha) noexcept {
+    const int first = top_ / kSamples * pixels_;
+    for (int px = 0; px < pixels_; ++px) {
+        Colour mean = {};
+        int n = 0;
+        for (int j = 0; j < kSamples; ++j)
+            for (int i = 0; i < kSamples; ++i) {
+                const double* sample = samples_ + (j * columns_ + px * kSamples + i) * kSampleSize;
+                if (!sample[3])
+                    continue;
+                for (int c = 0; c < 3; ++c)
+                    mean.channel[c] += sample[c];
+                ++n;
+            }
+        for (int c = 0; c < 3; ++c)
+            mean.channel[c] = n == 0 ? 0 : mean.channel[c] / n;
+        const double share = static_cast<double>(n) / (kSamples * kSamples);
+        const Colour shown = keyed ? Mix(kMatte, mean, share) : mean;
+        std::uint8_t out[4];
+        for (int c = 0; c < 4; ++c)
+            out[c] = ClampByte(c < 3 ? shown.channel[c] : share * 255);
+        if (!keyed)
+            alpha[first + px] = {out[0], out[1], out[2], out[3]};
+        else
+            keyed[first + px] = share < kKeyThreshold ? kKeyColour : Rgb{out[0], out[1], out[2]};
+    }
+    top_ += kSamples;
+    for (int n = 0; n < kSamples * columns_ * kSampleSize; ++n)
+        samples_[n] = 0;
 }
 
 }  // namespace tarvik::drawing
