@@ -122,29 +122,52 @@ bool TfrmAttributesAbout::CreateControls() {
     Parts& p = *parts_;
     const std::string contact = about::ContactText(), contactHint = about::ContactHint();
     const std::string description = about::Description();
+    // The windows as the table names them: the form, its title bar, then its controls in the table's order.
+    enum : uint8_t {
+        kForm,
+        kTitle,
+        kCross,
+        kLogo,
+        kOk,
+        kName,
+        kTitleText,
+        kVersion,
+        kCopyright,
+        kContact,
+        kMemoryLabel,
+        kMemory,
+        kDescriptionPanel,
+        kDescription,
+        kRule,
+    };
+    WindowBase* const windows[] = {
+        this,      &Titlebar(), &p.BtnSysClose, &p.Image1, &p.BtnClose, &p.Label1, &p.Label2, &p.Label3,
+        &p.Label4, &p.Label5,   &p.Label6,      &p.Label7, &p.Panel2,   &p.Label8, &p.Panel1,
+    };
+    using enum ControlKind;
     // Every control once, made in this order. Places are {x, y, width, height}.
     // clang-format off
     const LayoutRow layout[] = {
-        // control, parent, id, place, caption, picture, hint, name for screen readers
+        // kind, control, parent, id, place, caption, picture, hint, name for screen readers
         // The cross sits inside the title bar, so a press on it is the button's and never starts a drag
         // of the window. Screen readers would read the symbol font's letter "r": they get a name.
-        {&p.BtnSysClose, &Titlebar(), kIdAboutBtnSysClose, {332, 1, 17, 17}, "r", {}, "Close", "Close"},
-        {&p.Image1, this, kIdAboutImage1, {8, 32, 48, 48}, "", {IDB_LOGO, DrawLogo}},
-        {&p.BtnClose, this, kIdAboutBtnClose, {272, 192, 65, 25}, "OK", {}, "Close"},
-        {&p.Label1, this, kIdAboutLabel1, {64, 32, 42, 24}, "Tarvik"},
-        {&p.Label2, this, kIdAboutLabel2, {64, 48, 197, 42}, "Attributes"},
-        {&p.Label3, this, kIdAboutLabel3, {64, 96, 53, 13}, about::kVersionLine},
-        {&p.Label4, this, kIdAboutLabel4, {64, 112, 133, 13}, about::kLegalCopyright},
-        {&p.Label5, this, kIdAboutLabel5, {64, 128, 222, 13}, contact.c_str(), {}, contactHint.c_str()},
-        {&p.Label6, this, kIdAboutLabel6, {64, 168, 144, 13}, "Memory available to Windows:"},
-        {&p.Label7, this, kIdAboutLabel7, {312, 168, 23, 13}, "0 KB"},
-        {&p.Panel2, this, kIdAboutPanel2, {64, 224, kDescriptionPanelWidth, 113}},
-        {&p.Label8, &p.Panel2, kIdAboutLabel8, kDescriptionPlace, description.c_str()},
+        {kButton, kCross, kTitle, kIdAboutBtnSysClose, {332, 1, 17, 17}, "r", {}, "Close", "Close"},
+        {kImage, kLogo, kForm, kIdAboutImage1, {8, 32, 48, 48}, "", {IDB_LOGO, DrawLogo}},
+        {kButton, kOk, kForm, kIdAboutBtnClose, {272, 192, 65, 25}, "OK", {}, "Close"},
+        {kLabel, kName, kForm, kIdAboutLabel1, {64, 32, 42, 24}, "Tarvik"},
+        {kLabel, kTitleText, kForm, kIdAboutLabel2, {64, 48, 197, 42}, "Attributes"},
+        {kLabel, kVersion, kForm, kIdAboutLabel3, {64, 96, 53, 13}, about::kVersionLine},
+        {kLabel, kCopyright, kForm, kIdAboutLabel4, {64, 112, 133, 13}, about::kLegalCopyright},
+        {kLabel, kContact, kForm, kIdAboutLabel5, {64, 128, 222, 13}, contact.c_str(), {}, contactHint.c_str()},
+        {kLabel, kMemoryLabel, kForm, kIdAboutLabel6, {64, 168, 144, 13}, "Memory available to Windows:"},
+        {kLabel, kMemory, kForm, kIdAboutLabel7, {312, 168, 23, 13}, "0 KB"},
+        {kPanel, kDescriptionPanel, kForm, kIdAboutPanel2, {64, 224, kDescriptionPanelWidth, 113}},
+        {kLabel, kDescription, kDescriptionPanel, kIdAboutLabel8, kDescriptionPlace, description.c_str()},
         // The rule: a grey row over a white one.
-        {&p.Panel1, this, kIdAboutPanel1, {64, 152, 275, 2}},
+        {kPanel, kRule, kForm, kIdAboutPanel1, {64, 152, 275, 2}},
     };
     // clang-format on
-    if (!CreateLayout(layout, p.FlatHint1))
+    if (!CreateLayout(layout, windows, p.FlatHint1))
         return false;
 
     FlatButtonColours cross;

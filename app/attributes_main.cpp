@@ -57,44 +57,81 @@ bool TfrmAttributesMain::Create() {
                       kIdTitlebar);
 }
 
+namespace {
+
+// The main window's windows as its layout names them: the form, then its controls in the table's order.
+enum Window : uint8_t {
+    kForm,
+    kClose,
+    kAbout,
+    kRun,
+    kRun2,
+    kJust,
+    kPathPanel,
+    kPathLabel,
+    kPath,
+    kBrowse,
+    kDirectoryBox,
+    kFileBox,
+    kArchiveD,
+    kReadOnlyD,
+    kHiddenD,
+    kSystemD,
+    kArchiveF,
+    kReadOnlyF,
+    kHiddenF,
+    kSystemF,
+    kStatus,
+    kUndo,
+};
+
+using enum ControlKind;
+
+// Every control once, made in this order. Places are {x, y, width, height}.
+// clang-format off
+constexpr LayoutRow kLayout[] = {
+    // kind, control, parent, id, place, caption, glyph, hint, name for screen readers, where the glyph goes
+    {kButton, kClose, kForm, kIdBtnClose, {207, 21, 41, 41}, "", {IDB_GLYPH_CLOSE, DrawCloseGlyph},
+        "Exit the application", "Exit"},
+    {kButton, kAbout, kForm, kIdBtnAbout, {4, 21, 41, 41}, "", {IDB_GLYPH_ABOUT, DrawAboutGlyph},
+        "About the TarvikAttributes", "About"},
+    {kButton, kRun, kForm, kIdBtnRun, {100, 21, 51, 55}, "&Run", {IDB_GLYPH_RUN, DrawRunGlyph},
+        "Set attributes for all folders and files recursive."},
+    // Never visible: it lies beyond the window's right edge, yet its accelerator works.
+    {kButton, kRun2, kForm, kIdBtnRun2, {296, 104, 51, 57}, "&Run", {IDB_GLYPH_RUN2, DrawRun2Glyph},
+        "Click to running the procedure"},
+    {kButton, kJust, kForm, kIdBtnJust, {85, 216, 85, 21}, "just this one", {IDB_GLYPH_JUST, DrawJustGlyph},
+        "Set attributes just for the current folder.", "", GlyphPlace::RightOfCaption},
+    {kPanel, kPathPanel, kForm, kIdPanel1, {4, 78, 244, 44}},
+    {kLabel, kPathLabel, kPathPanel, kIdLabel1, {8, 3, 79, 13}, "File or Folder:"},
+    {kEdit, kPath, kPathPanel, kIdEdFolder, {8, 17, 199, 19}},
+    {kButton, kBrowse, kPathPanel, kIdBtnBrowseFolder, {211, 15, 28, 23}, "", {IDB_GLYPH_BROWSE, DrawBrowseGlyph},
+        "Click to Browse for Folders or Files", "Browse"},
+    {kGroupBox, kDirectoryBox, kForm, kIdGroupBox1, {4, 124, 121, 89}, "Directory Attributes"},
+    {kGroupBox, kFileBox, kForm, kIdGroupBox2, {128, 124, 121, 89}, "File Attributes"},
+    {kCheckBox, kArchiveD, kDirectoryBox, kIdFaArchiveD, {8, 14, 81, 17}, "Archive"},
+    {kCheckBox, kReadOnlyD, kDirectoryBox, kIdFaReadOnlyD, {8, 31, 81, 17}, "Read-only"},
+    {kCheckBox, kHiddenD, kDirectoryBox, kIdFaHiddenD, {8, 48, 81, 17}, "Hidden"},
+    {kCheckBox, kSystemD, kDirectoryBox, kIdFaSysFileD, {8, 65, 81, 17}, "System"},
+    {kCheckBox, kArchiveF, kFileBox, kIdFaArchiveF, {16, 14, 81, 17}, "Archive"},
+    {kCheckBox, kReadOnlyF, kFileBox, kIdFaReadOnlyF, {16, 31, 81, 17}, "Read-only"},
+    {kCheckBox, kHiddenF, kFileBox, kIdFaHiddenF, {16, 48, 81, 17}, "Hidden"},
+    {kCheckBox, kSystemF, kFileBox, kIdFaSysFileF, {16, 65, 81, 17}, "System"},
+    {kStatusLine, kStatus, kForm, kIdStatusBar1, kStatusPlace, "", {}, kNotChangedHint},
+    // Shown while there is something to undo; its hint says what.
+    {kButton, kUndo, kForm, kIdBtnUndo, kUndoPlace, kUndoCaption},
+};
+// clang-format on
+
+}  // namespace
+
 bool TfrmAttributesMain::CreateControls() {
-    // Every control once, made in this order. Places are {x, y, width, height}.
-    // clang-format off
-    const LayoutRow layout[] = {
-        // control, parent, id, place, caption, glyph, hint, name for screen readers, where the glyph goes
-        {&BtnClose, this, kIdBtnClose, {207, 21, 41, 41}, "", {IDB_GLYPH_CLOSE, DrawCloseGlyph},
-            "Exit the application", "Exit"},
-        {&BtnAbout, this, kIdBtnAbout, {4, 21, 41, 41}, "", {IDB_GLYPH_ABOUT, DrawAboutGlyph},
-            "About the TarvikAttributes", "About"},
-        {&BtnRun, this, kIdBtnRun, {100, 21, 51, 55}, "&Run", {IDB_GLYPH_RUN, DrawRunGlyph},
-            "Set attributes for all folders and files recursive."},
-        // Never visible: it lies beyond the window's right edge, yet its accelerator works.
-        {&BtnRun2, this, kIdBtnRun2, {296, 104, 51, 57}, "&Run", {IDB_GLYPH_RUN2, DrawRun2Glyph},
-            "Click to running the procedure"},
-        {&BtnJust, this, kIdBtnJust, {85, 216, 85, 21}, "just this one", {IDB_GLYPH_JUST, DrawJustGlyph},
-            "Set attributes just for the current folder.", "", GlyphPlace::RightOfCaption},
-        {&Panel1, this, kIdPanel1, {4, 78, 244, 44}},
-        {&Label1, &Panel1, kIdLabel1, {8, 3, 79, 13}, "File or Folder:"},
-        {&edFolder, &Panel1, kIdEdFolder, {8, 17, 199, 19}},
-        {&BtnBrowseFolder, &Panel1, kIdBtnBrowseFolder, {211, 15, 28, 23}, "", {IDB_GLYPH_BROWSE, DrawBrowseGlyph},
-            "Click to Browse for Folders or Files", "Browse"},
-        {&GroupBox1, this, kIdGroupBox1, {4, 124, 121, 89}, "Directory Attributes"},
-        {&GroupBox2, this, kIdGroupBox2, {128, 124, 121, 89}, "File Attributes"},
-        {&faArchiveD, &GroupBox1, kIdFaArchiveD, {8, 14, 81, 17}, "Archive"},
-        {&faReadOnlyD, &GroupBox1, kIdFaReadOnlyD, {8, 31, 81, 17}, "Read-only"},
-        {&faHiddenD, &GroupBox1, kIdFaHiddenD, {8, 48, 81, 17}, "Hidden"},
-        {&faSysFileD, &GroupBox1, kIdFaSysFileD, {8, 65, 81, 17}, "System"},
-        {&faArchiveF, &GroupBox2, kIdFaArchiveF, {16, 14, 81, 17}, "Archive"},
-        {&faReadOnlyF, &GroupBox2, kIdFaReadOnlyF, {16, 31, 81, 17}, "Read-only"},
-        {&faHiddenF, &GroupBox2, kIdFaHiddenF, {16, 48, 81, 17}, "Hidden"},
-        {&faSysFileF, &GroupBox2, kIdFaSysFileF, {16, 65, 81, 17}, "System"},
-        {&StatusBar1, this, kIdStatusBar1, kStatusPlace, "", {},
-            kNotChangedHint},
-        // Shown while there is something to undo; its hint says what.
-        {&BtnUndo, this, kIdBtnUndo, kUndoPlace, kUndoCaption},
+    WindowBase* const windows[] = {
+        this,        &BtnClose,        &BtnAbout,  &BtnRun,     &BtnRun2,    &BtnJust,     &Panel1,    &Label1,
+        &edFolder,   &BtnBrowseFolder, &GroupBox1, &GroupBox2,  &faArchiveD, &faReadOnlyD, &faHiddenD, &faSysFileD,
+        &faArchiveF, &faReadOnlyF,     &faHiddenF, &faSysFileF, &StatusBar1, &BtnUndo,
     };
-    // clang-format on
-    if (!CreateLayout(layout, FlatHint1))
+    if (!CreateLayout(kLayout, windows, FlatHint1))
         return false;
 
     // Buttons in this order: the accelerator keys search them so. A letter typed alone into a check box

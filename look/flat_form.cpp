@@ -44,8 +44,8 @@ bool FlatForm::CreateForm(const CreateArgs& args, int titlebarId) {
     return true;
 }
 
-bool FlatForm::CreateLayout(std::span<const LayoutRow> rows, FlatHint& hint) {
-    return tarvik::CreateLayout(rows, hint, Dpi(), placed_);
+bool FlatForm::CreateLayout(std::span<const LayoutRow> rows, std::span<WindowBase* const> windows, FlatHint& hint) {
+    return tarvik::CreateLayout(rows, windows, hint, Dpi(), placed_);
 }
 
 Place FlatForm::TitlebarPlace() const {

@@ -42,7 +42,7 @@ class FlatForm : public Window {
     // why. A control that could not be made is never an exception.
     virtual bool CreateControls() = 0;
     // Makes the controls of a layout table at the form's DPI, and places them again at each new one.
-    bool CreateLayout(std::span<const LayoutRow> rows, FlatHint& hint);
+    bool CreateLayout(std::span<const LayoutRow> rows, std::span<WindowBase* const> windows, FlatHint& hint);
     // After the form and the controls of its table are placed at a new DPI: what the form sizes
     // itself (a control fitted to its text, one that makes room for another) follows.
     virtual void FormDpiChanged() {}

@@ -48,13 +48,45 @@ bool Make(StatusLine& line, const ChildArgs& args, const LayoutRow& row, FlatHin
 
 }  // namespace
 
-bool CreateLayout(std::span<const LayoutRow> rows, FlatHint& hint, int dpi, std::vector<PlacedControl>& placed) {
+bool CreateLayout(std::span<const LayoutRow> rows,
+                  std::span<WindowBase* const> windows,
+                  FlatHint& hint,
+                  int dpi,
+                  std::vector<PlacedControl>& placed) {
     for (const LayoutRow& row : rows) {
+        WindowBase* window = windows[row.control];
         const ChildArgs args = {
-            .parent = row.parent->Hwnd(), .id = row.id, .place = Scaled(row.place, dpi), .text = row.text};
-        if (!std::visit([&](auto* control) { return Make(*control, args, row, hint); }, row.control))
+            .parent = windows[row.parent]->Hwnd(), .id = row.id, .place = Scaled(row.place, dpi), .text = row.text};
+        bool made = false;
+        switch (row.kind) {
+            case ControlKind::kButton:
+                made = Make(*static_cast<FlatButton*>(window), args, row, hint);
+                break;
+            case ControlKind::kCheckBox:
+                made = Make(*static_cast<FlatCheckBox*>(window), args, row, hint);
+                break;
+            case ControlKind::kEdit:
+                made = Make(*static_cast<FlatEdit*>(window), args, row, hint);
+                break;
+            case ControlKind::kGroupBox:
+                made = Make(*static_cast<FlatGroupBox*>(window), args, row, hint);
+                break;
+            case ControlKind::kImage:
+                made = Make(*static_cast<FlatImage*>(window), args, row, hint);
+                break;
+            case ControlKind::kLabel:
+                made = Make(*static_cast<FlatLabel*>(window), args, row, hint);
+                break;
+            case ControlKind::kPanel:
+                made = Make(*static_cast<FlatPanel*>(window), args, row, hint);
+                break;
+            case ControlKind::kStatusLine:
+                made = Make(*static_cast<StatusLine*>(window), args, row, hint);
+                break;
+        }
+        if (!made)
             return false;
-        placed.push_back({std::visit([](auto* control) -> WindowBase* { return control; }, row.control), row.place});
+        placed.push_back({window, row.place});
     }
     return true;
 }

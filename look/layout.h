@@ -5,9 +5,8 @@
 // the controls' order among their siblings; what a window does with its controls (handlers, styles,
 // colours) follows the table in code.
 
+#include <cstdint>
 #include <span>
-#include <string>
-#include <variant>
 #include <vector>
 
 #include "look/flat_button.h"
@@ -21,13 +20,18 @@
 
 namespace tarvik {
 
+// What a row makes.
+enum class ControlKind : uint8_t { kButton, kCheckBox, kEdit, kGroupBox, kImage, kLabel, kPanel, kStatusLine };
+
+// A row names its control, and the window that control sits in, by their places in a list of windows
+// the form passes beside the table (the form itself, its title bar, its controls), so that the table
+// holds no address and can be constant data rather than code that fills it in at each start.
 struct LayoutRow {
-    std::variant<FlatButton*, FlatCheckBox*, FlatEdit*, FlatGroupBox*, FlatImage*, FlatLabel*, FlatPanel*, StatusLine*>
-        control;
-    const WindowBase* parent;  // the form, or a title bar, panel or group box made by an earlier row
+    ControlKind kind;
+    uint8_t control;
+    uint8_t parent;  // the form, or a title bar, panel or group box made by an earlier row
     int id;
     Place place;
-    // Texts as literals: a table of std::string would be built and torn down in code at each use.
     const char* text = "";
     Picture picture = {};   // a button's glyph, an image's picture
     const char* hint = "";  // over a button or a label; over a status line while it has details
@@ -41,8 +45,13 @@ struct PlacedControl {
     Place place;
 };
 
-// Makes the controls of `rows` in order, their places scaled to `dpi`, their hints shown by `hint`,
-// and adds each to `placed`. False as soon as one could not be made, with GetLastError telling why.
-bool CreateLayout(std::span<const LayoutRow> rows, FlatHint& hint, int dpi, std::vector<PlacedControl>& placed);
+// Makes the controls of `rows` in order, each the window of `windows` its row names, which must be of
+// the row's kind; their places scaled to `dpi`, their hints shown by `hint`, and adds each to `placed`.
+// False as soon as one could not be made, with GetLastError telling why.
+bool CreateLayout(std::span<const LayoutRow> rows,
+                  std::span<WindowBase* const> windows,
+                  FlatHint& hint,
+                  int dpi,
+                  std::vector<PlacedControl>& placed);
 
 }  // namespace tarvik

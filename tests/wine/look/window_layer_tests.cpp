@@ -1121,12 +1121,14 @@ class ScaledForm : public FlatForm {
 
   protected:
     bool CreateControls() override {
+        using enum tarvik::ControlKind;
+        WindowBase* const windows[] = {this, &panel, &label, &path, &box, &button, &line};
         const LayoutRow rows[] = {
-            {&panel, this, 1, designed[0].second},          {&label, &panel, 2, designed[1].second, "File or Folder:"},
-            {&path, &panel, 3, designed[2].second},         {&box, this, 4, designed[3].second, "Archive"},
-            {&button, this, 5, designed[4].second, "&Run"}, {&line, this, 6, designed[5].second, "  Ready."},
+            {kPanel, 1, 0, 1, designed[0].second},          {kLabel, 2, 1, 2, designed[1].second, "File or Folder:"},
+            {kEdit, 3, 1, 3, designed[2].second},           {kCheckBox, 4, 0, 4, designed[3].second, "Archive"},
+            {kButton, 5, 0, 5, designed[4].second, "&Run"}, {kStatusLine, 6, 0, 6, designed[5].second, "  Ready."},
         };
-        return CreateLayout(rows, hint);
+        return CreateLayout(rows, windows, hint);
     }
     void FormDpiChanged() override { ++dpiChanges; }
 };
