@@ -5,6 +5,7 @@
 // Ours throw the same messages as an ApplicationError, which the error box shows just the same; no
 // handler of the program tells these errors apart by type.
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <new>
@@ -24,7 +25,14 @@ std::string Formatted(const char* format, va_list args) {
             text += va_arg(args, const char*);
             ++c;
         } else if (c[1] == 'z' && c[2] == 'u') {
-            text += std::to_string(va_arg(args, std::size_t));
+            // Digits from the last, then turned round.
+            const std::size_t start = text.size();
+            std::size_t value = va_arg(args, std::size_t);
+            do {
+                text += static_cast<char>('0' + value % 10);
+                value /= 10;
+            } while (value != 0);
+            std::reverse(text.begin() + start, text.end());
             c += 2;
         } else if (c[1] == '%') {
             text += '%';
