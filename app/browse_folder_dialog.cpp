@@ -19,7 +19,7 @@ namespace tarvik {
 
 namespace {
 constexpr char kTitle[] = "Choose a File or Folder:";
-constexpr char kCaption[] = "Browse For Folder";
+constexpr char kBrowserCaption[] = "Browse For Folder";
 // Folders only as results, a status line, an edit box whose typed names are checked, the new dialog
 // style, and files listed as well.
 constexpr UINT kFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_EDITBOX | BIF_VALIDATE | BIF_NEWDIALOGSTYLE |
@@ -136,7 +136,7 @@ int BrowseFolderDialog::OnMessage(HWND dialog, UINT message, LPARAM lParam) {
                 SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(selection->c_str()));
                 SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(preselect->c_str()));
             }
-            SetWindowTextA(dialog, kCaption);
+            SetWindowTextA(dialog, kBrowserCaption);
             break;
         }
         case BFFM_SELCHANGED: {
