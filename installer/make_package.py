@@ -193,6 +193,17 @@ def rewrite_summary(stream, package_code, filetime):
     return bytes(stream)
 
 
+def created(path):
+    """The creation time of a package made here, in seconds since 1970."""
+    with open(path, "rb") as f:
+        data = f.read()
+    stream = bytes(data[o] for o in CompoundFile(data).stream_offsets(SUMMARY_STREAM))
+    kind, at = summary_properties(stream).get(PID_CREATE_DTM, (None, None))
+    if kind != VT_FILETIME:
+        raise PackageError("%s has no creation time" % path)
+    return (struct.unpack_from("<Q", stream, at)[0] - FILETIME_OF_UNIX_EPOCH) // 10**7
+
+
 def set_summary(path, package_code, epoch):
     with open(path, "rb") as f:
         data = bytearray(f.read())
@@ -239,6 +250,7 @@ def make_package(args):
         with open(args.output, "rb") as f:
             if f.read() == package:
                 return
+    os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)
     partial = args.output + ".partial"
     with open(partial, "wb") as f:
         f.write(package)
