@@ -10,6 +10,8 @@ environment before it runs the real one. What is checked:
     and the package; it refuses a copy of the exe with one byte changed, and the exe against another CA;
   - the exe in the package is the release's exe, byte for byte;
   - a second signed release, in another folder and time zone, has the same bytes;
+  - with TARVIK_SIGN_TIMESTAMP_URL (here a time-stamp server of the test's own on the loopback address, openssl
+    ts), each of the three signatures carries a time stamp that verifies, and no signing time was given;
   - without a certificate the release says it is unsigned, carries no signature and is the normal build's
     bytes;
   - under Wine, the signed program starts, and the signed package installs, starts the program from its
@@ -22,6 +24,7 @@ usage: test_release.py --source DIR --version 1.2.3.4 --wxs WXS --wixl WIXL --ms
 """
 
 import argparse
+import http.server
 import os
 import secrets
 import shlex
@@ -29,6 +32,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 import tarvik_wine as tw
 
@@ -63,27 +67,85 @@ def make_authority(folder, name):
     return cert, key
 
 
-def make_certificates(folder):
-    """The CA, another CA, and signer.pfx (the code-signing key and certificate with the CA's, under PASSWORD)."""
-    ca, ca_key = make_authority(folder, "Tarvik Test CA")
-    other_ca, _ = make_authority(folder, "Another Test CA")
-    key, request, cert = (os.path.join(folder, n) for n in ("signer.key", "signer.csr", "signer.pem"))
-    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj", "/CN=Tarvik Test Signer")
-    extensions = os.path.join(folder, "signer.ext")
+def make_certificate(folder, name, ca, ca_key, serial, usage):
+    """A certificate with its own key, issued by ``ca`` for ``usage`` (an extendedKeyUsage): (certificate, key)."""
+    key, request, cert = (os.path.join(folder, "%s.%s" % (name, kind)) for kind in ("key", "csr", "pem"))
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj", "/CN=Tarvik Test " + name)
+    extensions = os.path.join(folder, name + ".ext")
     with open(extensions, "w") as f:
         f.write("basicConstraints = critical, CA:FALSE\nkeyUsage = critical, digitalSignature\n"
-                "extendedKeyUsage = codeSigning\nsubjectKeyIdentifier = hash\nauthorityKeyIdentifier = keyid\n")
-    openssl("x509", "-req", "-in", request, "-CA", ca, "-CAkey", ca_key, "-set_serial", "2", "-days", "2",
+                "extendedKeyUsage = critical, %s\nsubjectKeyIdentifier = hash\nauthorityKeyIdentifier = keyid\n"
+                % usage)
+    openssl("x509", "-req", "-in", request, "-CA", ca, "-CAkey", ca_key, "-set_serial", str(serial), "-days", "2",
             "-extfile", extensions, "-out", cert)
+    return cert, key
+
+
+def make_certificates(folder):
+    """The CA, another CA, signer.pfx (the code-signing key and certificate with the CA's, under PASSWORD) and
+    a time-stamp authority's certificate and key, as a dict."""
+    made = {}
+    made["ca"], ca_key = make_authority(folder, "Tarvik Test CA")
+    made["other_ca"], _ = make_authority(folder, "Another Test CA")
+    cert, key = make_certificate(folder, "Signer", made["ca"], ca_key, 2, "codeSigning")
+    made["tsa_cert"], made["tsa_key"] = make_certificate(folder, "TSA", made["ca"], ca_key, 3, "timeStamping")
     # The password from a private file, as on no command line here either.
     password_file = os.path.join(folder, "password")
     with open(os.open(password_file, os.O_WRONLY | os.O_CREAT, 0o600), "w") as f:
         f.write(PASSWORD + "\n")
-    pfx = os.path.join(folder, "signer.pfx")
-    openssl("pkcs12", "-export", "-inkey", key, "-in", cert, "-certfile", ca, "-name", "Tarvik Test Signer",
-            "-passout", "file:" + password_file, "-out", pfx)
+    made["pfx"] = os.path.join(folder, "signer.pfx")
+    openssl("pkcs12", "-export", "-inkey", key, "-in", cert, "-certfile", made["ca"], "-name", "Tarvik Test Signer",
+            "-passout", "file:" + password_file, "-out", made["pfx"])
     os.remove(password_file)
-    return ca, other_ca, pfx
+    return made
+
+
+class TimeStampAuthority:
+    """An RFC 3161 time-stamp server on the loopback address, answering through openssl ts -reply with the
+    throwaway TSA certificate; counts the time stamps it gave."""
+
+    def __init__(self, folder):
+        self.config = os.path.join(folder, "tsa.cnf")
+        with open(self.config, "w") as f:
+            f.write("[tsa]\ndefault_tsa = tsa_config\n[tsa_config]\n"
+                    "serial = %s\nsigner_cert = %s\nsigner_key = %s\ncerts = %s\nsigner_digest = sha256\n"
+                    "default_policy = 1.2.3.4.1\ndigests = sha256, sha384, sha512\naccuracy = secs:1\n"
+                    "ess_cert_id_alg = sha256\n"
+                    % (os.path.join(folder, "tsa.serial"), _run["tsa_cert"], _run["tsa_key"], _run["ca"]))
+        self.given = 0
+        authority = self
+
+        class Answer(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                query = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                with tempfile.TemporaryDirectory(dir=folder) as scratch:
+                    query_file, reply_file = os.path.join(scratch, "query"), os.path.join(scratch, "reply")
+                    with open(query_file, "wb") as f:
+                        f.write(query)
+                    done = subprocess.run(["openssl", "ts", "-reply", "-config", authority.config, "-queryfile",
+                                           query_file, "-out", reply_file], stdin=subprocess.DEVNULL,
+                                          capture_output=True, timeout=60)
+                    reply = b""
+                    if done.returncode == 0:
+                        with open(reply_file, "rb") as f:
+                            reply = f.read()
+                        authority.given += 1
+                self.send_response(200 if reply else 500)
+                self.send_header("Content-Type", "application/timestamp-reply")
+                self.send_header("Content-Length", str(len(reply)))
+                self.end_headers()
+                self.wfile.write(reply)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Answer)
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
 
 
 def recording_osslsigncode(folder):
@@ -135,25 +197,29 @@ def last_line(output):
     return output.strip().split("\n")[-1]
 
 
-def verify(path, ca):
-    """(exit code, output) of osslsigncode verify against ``ca``."""
-    done = subprocess.run(["osslsigncode", "verify", "-CAfile", ca, "-in", path], stdin=subprocess.DEVNULL,
+def verify(path, ca, tsa_ca=None):
+    """(exit code, output) of osslsigncode verify against ``ca`` (and ``tsa_ca`` for a time stamp)."""
+    tsa = ["-TSA-CAfile", tsa_ca] if tsa_ca else []
+    done = subprocess.run(["osslsigncode", "verify", "-CAfile", ca] + tsa + ["-in", path], stdin=subprocess.DEVNULL,
                           capture_output=True, text=True, errors="replace", timeout=120)
     return done.returncode, done.stdout + done.stderr
 
 
 def verified_lines(output):
     """What a reader of verify's output looks for: the signer, the signing time, the verdict."""
-    wanted = ("Subject:", "Signing time", "Signature verification", "Succeeded", "Failed", "MISMATCH")
+    wanted = ("Subject:", "Signing time", "Timestamp time", "timestamped:", "Signature verification", "Succeeded",
+              "Failed", "MISMATCH")
     return [line.strip() for line in output.split("\n") if any(w in line for w in wanted)]
 
 
-def check_verifies(path, what):
-    code, output = verify(path, _run["ca"])
+def check_verifies(path, what, time_stamped=False):
+    code, output = verify(path, _run["ca"], _run["ca"] if time_stamped else None)
     print("osslsigncode verify -CAfile <test CA> %s (%s):\n    %s" % (what, os.path.basename(path),
                                                                  "\n    ".join(verified_lines(output))))
     tw.check_equal(code, 0, "osslsigncode verify of %s (output: %s)" % (what, output[-1500:]))
     tw.check_equal("Subject: /CN=Tarvik Test Signer" in output, True, "the test signer named in %s's signature" % what)
+    tw.check_equal("Timestamp Server Signature verification: ok" in output, time_stamped,
+                   "a verified time stamp on %s" % what)
     return output
 
 
@@ -254,6 +320,27 @@ def a_second_signed_release_elsewhere_is_the_same():
                        "%s of a second signed release is the same bytes" % name)
 
 
+def a_time_stamped_release_verifies():
+    folder = os.path.join(_run["work"], "time-stamped")
+    authority = TimeStampAuthority(os.path.join(_run["work"], "pki"))
+    before = len(calls(_run["record"]))
+    try:
+        output = release(folder, TARVIK_SIGN_TIMESTAMP_URL=authority.url, no_proxy="127.0.0.1")
+    finally:
+        authority.stop()
+    print("scripts/release said: %s" % last_line(output))
+    tw.check_equal(("time-stamped by " + authority.url) in last_line(output), True,
+                   "the last line names the time-stamp server")
+    tw.check_equal(authority.given, 3, "time stamps the server gave (exe, DLL, package)")
+    for call in [c for c in calls(_run["record"])[before:] if c[:1] == ["sign"]]:
+        tw.check_equal(("-ts" in call and call[call.index("-ts") + 1] == authority.url, "-time" in call), (True, False),
+                       "(-ts with the server, -time) in the signing call %r" % call)
+    check_verifies(os.path.join(folder, EXE), "the time-stamped program", time_stamped=True)
+    _, dll = extract(os.path.join(folder, package_name("x86")), os.path.join(_run["work"], "unpacked-time-stamped"))
+    check_verifies(dll, "the time-stamped custom-action DLL from the package", time_stamped=True)
+    check_verifies(os.path.join(folder, package_name("x86")), "the time-stamped package", time_stamped=True)
+
+
 def without_a_certificate_the_release_is_unsigned():
     folder = os.path.join(_run["work"], "unsigned")
     output = release(folder, signed=False)
@@ -336,7 +423,7 @@ def main():
             text=True).stdout.strip())
         pki = os.path.join(work, "pki")
         os.makedirs(pki)
-        _run["ca"], _run["other_ca"], _run["pfx"] = make_certificates(pki)
+        _run.update(make_certificates(pki))
         _run["bin"], _run["record"] = recording_osslsigncode(work)
         tw.setup(env_dir)
         reason = tw.why_32bit_cannot_run()
@@ -344,7 +431,7 @@ def main():
         package._runnable_bits.update([64] if reason else [32, 64])
         runs = [signed_release_keeps_its_password_out, checksums_list_every_file,
                 signatures_verify_and_a_changed_byte_is_refused, a_second_signed_release_elsewhere_is_the_same,
-                without_a_certificate_the_release_is_unsigned]
+                a_time_stamped_release_verifies, without_a_certificate_the_release_is_unsigned]
         if reason:
             print("the signed 32-bit program and package are checked, not run: %s; a signed release of the x86_64 "
                   "build is started and installed instead" % reason, flush=True)
