@@ -36,8 +36,11 @@ import threading
 
 import tarvik_wine as tw
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "package"))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "main"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, os.pardir, "package"))
+sys.path.insert(0, os.path.join(HERE, os.pardir, "main"))
+sys.path.insert(0, os.path.join(HERE, os.pardir, os.pardir, os.pardir, "installer"))
+import make_package  # noqa: E402
 import test_package as package  # noqa: E402
 from main_window import ID_CLOSE, click, wait_ready  # noqa: E402
 
@@ -350,8 +353,10 @@ def without_a_certificate_the_release_is_unsigned():
     tw.check_equal(code != 0, True, "osslsigncode verify of the unsigned exe refused it")
     tw.check_equal(same_bytes(os.path.join(folder, EXE), os.path.join(_run["win32"], EXE)), True,
                    "the unsigned release's exe is the normal build's")
+    made_at = make_package.created(_run["msi32"])
+    stale = "" if str(made_at) == _run["epoch"] else "; it was made at another commit: build again (scripts/build)"
     tw.check_equal(same_bytes(os.path.join(folder, package_name("x86")), _run["msi32"]), True,
-                   "the unsigned release's package is the normal build's (%s)" % _run["msi32"])
+                   "the unsigned release's package is the normal build's (%s%s)" % (_run["msi32"], stale))
 
 
 def signed_x64_release_verifies():
