@@ -8,7 +8,8 @@ environment before it runs the real one. What is checked:
   - SHA256SUMS lists every other file of the release folder, and sha256sum -c accepts it;
   - osslsigncode verify with the throwaway CA accepts the exe, the custom-action DLL taken out of the package
     and the package; it refuses a copy of the exe with one byte changed, and the exe against another CA;
-  - the exe in the package is the release's exe, byte for byte;
+  - the exe in the package is the release's exe, byte for byte, and without its signature (osslsigncode
+    remove-signature) it is the normal build's exe;
   - a second signed release, in another folder and time zone, has the same bytes;
   - with TARVIK_SIGN_TIMESTAMP_URL (here a time-stamp server of the test's own on the loopback address, openssl
     ts), each of the three signatures carries a time stamp that verifies, and no signing time was given;
@@ -299,7 +300,14 @@ def signatures_verify_and_a_changed_byte_is_refused():
     check_verifies(packed_dll, "the custom-action DLL from the package")
     check_verifies(msi, "the package")
     tw.check_equal(same_bytes(packed_exe, exe), True, "the exe in the package is the release's signed exe")
-    _run["packed_exe"] = packed_exe
+    # Signing added a signature and nothing else: without it, the exe is the normal build's, which anyone can
+    # build again from the commit to check a signed release.
+    stripped = os.path.join(_run["work"], "signature-removed.exe")
+    done = subprocess.run(["osslsigncode", "remove-signature", "-in", exe, "-out", stripped], stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, timeout=120)
+    tw.check_equal(done.returncode, 0, "osslsigncode remove-signature exit code (%s)" % done.stderr)
+    tw.check_equal(same_bytes(stripped, os.path.join(_run["win32"], EXE)), True,
+                   "the signed exe without its signature is the normal build's exe")
 
     changed = os.path.join(_run["work"], "changed.exe")
     with open(exe, "rb") as f:
