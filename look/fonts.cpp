@@ -33,6 +33,23 @@ bool IsBitmapOfOtherSize(HFONT font, int height) {
     return bitmap && height < 0 && metrics.tmHeight - metrics.tmInternalLeading != -height;
 }
 
+// The stand-in face for a line of `lineHeight` pixels at 96 DPI, at `dpi`: asked for by the line scaled, and a
+// pixel lower for as long as its line is higher than a control laid out around the line can be at its smallest
+// (at 250 % one 13 pixels high at 96 DPI is 32 or 33 high, as its scaled edges round).
+HFONT CreateForLine(const char* face, int lineHeight, bool bold, BYTE charset, int dpi) {
+    const int room = lineHeight * dpi / kDesignDpi;
+    HFONT font = nullptr;
+    for (int line = Scaled(lineHeight, dpi); line > 0; --line) {
+        if (font)
+            DeleteObject(font);
+        font = Create(face, line, bold, charset);
+        TEXTMETRICA metrics = {};
+        if (!font || !MetricsOf(font, metrics) || metrics.tmHeight <= room)
+            break;
+    }
+    return font;
+}
+
 }  // namespace
 
 namespace {
@@ -63,11 +80,10 @@ HFONT Get(const FontDesign& design, int dpi) {
     HFONT font = Create(design.face, height, design.bold, design.charset);
     if (font && design.scalableFace && IsBitmapOfOtherSize(font, height)) {
         DeleteObject(font);
-        // A positive height asks for the line's height; without one the letters' height is asked. The line is
-        // scaled and rounded down: a control as high as the line at 96 DPI is at least that high at any scale,
-        // whichever way its scaled edges round (at 250 % one of 13 pixels is 32 high or 33, never 32.5).
-        const int line = design.lineHeight > 0 ? design.lineHeight * dpi / kDesignDpi : height;
-        font = Create(design.scalableFace, line, design.bold, design.charset);
+        // A positive height asks for the line's height; without one the letters' height is asked.
+        font = design.lineHeight > 0
+                   ? CreateForLine(design.scalableFace, design.lineHeight, design.bold, design.charset, dpi)
+                   : Create(design.scalableFace, height, design.bold, design.charset);
     }
     made.push_back({design, dpi, font});
     return font;

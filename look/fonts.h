@@ -26,7 +26,8 @@ namespace fonts {
 // "MS Sans Serif", 11 pixels, in its bitmap sizes. Those fit 96 DPI only (its sizes are 11, 13 and
 // 16 pixels and up, where 125, 150 and 200 % need 14, 17 and 22): at the other scales its TrueType
 // counterpart that Windows ships, "Microsoft Sans Serif", drawn to the same design, takes its place,
-// sized so that its line is as high as the bitmap face's 13-pixel line scaled, rounded down.
+// sized so that its line is as high as the bitmap face's 13-pixel line scaled, and no higher than a
+// control 13 pixels high at 96 DPI can be at that scale.
 inline constexpr FontDesign kWindow = {"MS Sans Serif", -11, false, DEFAULT_CHARSET, "Microsoft Sans Serif", 13};
 // The same, bold (title bars, Label1).
 inline constexpr FontDesign kWindowBold = {"MS Sans Serif", -11, true, DEFAULT_CHARSET, "Microsoft Sans Serif", 13};

@@ -1,11 +1,12 @@
 """Every text that the two windows show fits its control, in the font the control asks for, as Wine
-resolves it in this prefix, at 96, 120, 144, 168, 192, 240 and 288 DPI. A face that falls back to a wider one ("MS
-Sans Serif" to DejaVu Sans) clips captions to "File or Folde" and "ust this one"; this test names the
-control and both widths. First, at each scale, the faces resolve to themselves: "MS Sans Serif" at 96
-DPI and, above it, where the bitmap face has no size for the scaled height, "Microsoft Sans Serif"
-(Carlito standing in, see tarvik_wine.setup), asked for by the height of the bitmap face's 13-pixel
-line scaled and rounded down; and "Marlett", whose "r" is the About window's
-close cross (in a fallback face it is a plain letter r, which fits all the same).
+resolves it in this prefix, at 96, 120, 144, 168, 192, 240 and 288 DPI. A face that falls back to a
+wider one ("MS Sans Serif" to DejaVu Sans) clips captions to "File or Folde" and "ust this one"; this
+test names the control and both widths. First, at each scale, the faces resolve to themselves: "MS Sans
+Serif" at 96 DPI and, above it, where the bitmap face has no size for the scaled height, "Microsoft Sans
+Serif" (Carlito standing in, see tarvik_wine.setup), asked for by the height of the bitmap face's
+13-pixel line scaled (and lower where that line is higher than the smallest control of it there); and
+"Marlett", whose "r" is the About window's close cross (in a fallback face it is a plain letter r, which
+fits all the same).
 
 One row per control that shows text. The room a control leaves its text is its size less its own
 margins and glyph, as the control draws them (look/flat_*.cpp); each of those is a 96-DPI length that
