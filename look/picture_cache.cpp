@@ -1,5 +1,7 @@
 #include "look/picture_cache.h"
 
+#include <float.h>
+
 #include <vector>
 
 #include "look/display_scale.h"
@@ -21,6 +23,33 @@ struct Made {
     Handle handle;
 };
 
+// For its scope, the x87 unit rounds each result to a double's 53 bits. The drawings repeat the resource
+// generator's double arithmetic bit for bit, as SSE2 computes it (the x86_64 build, the native tests); the i686
+// build computes with the x87 unit, which MinGW's start-up leaves at 64 bits, and would now and then round a
+// colour or place a sample on an edge otherwise. Rounded to 53 bits, every operation gives the same double.
+class DoublePrecision {
+#if defined(__i386__)
+  public:
+    DoublePrecision() : before_(_controlfp(0, 0) & _MCW_PC) {
+        _controlfp(_PC_53, _MCW_PC);
+    }
+    ~DoublePrecision() {
+        _controlfp(before_, _MCW_PC);
+    }
+    DoublePrecision(const DoublePrecision&) = delete;
+    DoublePrecision& operator=(const DoublePrecision&) = delete;
+
+  private:
+    unsigned int before_;
+#endif
+};
+
+template <typename Image>
+Image Drawn(Image (*draw)(int dpi), int dpi) {
+    [[maybe_unused]] const DoublePrecision precision;
+    return draw(dpi);
+}
+
 template <typename Source, typename Handle, typename Make>
 Handle Cached(std::vector<Made<Source, Handle>>& made, const Source& source, int dpi, Make make) {
     for (const auto& entry : made)
@@ -40,7 +69,7 @@ HBITMAP PictureBitmap(const Picture& picture, int dpi) {
             if (const auto bitmap = static_cast<HBITMAP>(
                     LoadImageA(GetModuleHandleA(nullptr), picture.resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)))
                 return bitmap;
-        return picture.draw ? MakeBitmap(picture.draw(dpi)) : nullptr;
+        return picture.draw ? MakeBitmap(Drawn(picture.draw, dpi)) : nullptr;
     });
 }
 
@@ -51,7 +80,7 @@ HCURSOR PictureCursor(const CursorPicture& cursor, int dpi) {
             if (const auto loaded = static_cast<HCURSOR>(
                     LoadImageA(GetModuleHandleA(nullptr), cursor.resource, IMAGE_CURSOR, kCursorSize, kCursorSize, 0)))
                 return loaded;
-        return cursor.draw ? MakeCursor(cursor.draw(dpi)) : nullptr;
+        return cursor.draw ? MakeCursor(Drawn(cursor.draw, dpi)) : nullptr;
     });
 }
 
