@@ -420,11 +420,7 @@ def main():
     args = parser.parse_args()
 
     # A prefix of its own: "nothing left" is judged against a profile no other test has touched.
-    shared_state = os.environ.get("TARVIK_WINE_STATE")
-    if not shared_state:
-        raise tw.WineTestError("TARVIK_WINE_STATE is not set: run the test through CTest")
-    env_dir = os.path.join(os.path.dirname(shared_state), "package-env")
-    os.environ["TARVIK_WINE_STATE"] = os.path.join(env_dir, tw.STATE_FILE_NAME)
+    env_dir = tw.use_own_environment("package-env")
     try:
         tw.setup(env_dir)
         choose_packages(args)

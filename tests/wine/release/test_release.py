@@ -420,12 +420,8 @@ def main():
     for name in ("source", "version", "wxs", "wixl", "msi32", "win32", "win64"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
-    shared_state = os.environ.get("TARVIK_WINE_STATE")
-    if not shared_state:
-        raise tw.WineTestError("TARVIK_WINE_STATE is not set: run the test through CTest")
     # A prefix of its own, as the package tests have: "nothing left" is judged against an untouched profile.
-    env_dir = os.path.join(os.path.dirname(shared_state), "release-env")
-    os.environ["TARVIK_WINE_STATE"] = os.path.join(env_dir, tw.STATE_FILE_NAME)
+    env_dir = tw.use_own_environment("release-env")
     work = tempfile.mkdtemp(prefix="tarvik-release-test.")
     try:
         _run.update(source=os.path.abspath(args.source), version=args.version, wxs=args.wxs, wixl=args.wixl,

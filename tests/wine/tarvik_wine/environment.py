@@ -75,6 +75,17 @@ def env():
     return _state
 
 
+def use_own_environment(name):
+    """Points this process at a Wine environment of its own, `name` beside the shared one, for a test that
+    judges "nothing left" against a profile no other test has touched. Returns its folder, for setup()."""
+    shared_state = os.environ.get("TARVIK_WINE_STATE")
+    if not shared_state:
+        raise WineTestError("TARVIK_WINE_STATE is not set: run the test through CTest")
+    env_dir = os.path.join(os.path.dirname(shared_state), name)
+    os.environ["TARVIK_WINE_STATE"] = os.path.join(env_dir, STATE_FILE_NAME)
+    return env_dir
+
+
 def write_state(path, state):
     temporary = path + ".new"
     with open(temporary, "w", encoding="utf-8") as f:
