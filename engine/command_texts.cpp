@@ -3,7 +3,7 @@
 namespace tarvik {
 
 const char kCancelCaption[] = "Cancel";
-const char kRunCaption[] = "Run";
+const char kRunCaption[] = "&Run";
 const char kDoneStatus[] = "  Attributes operation is done.";
 const char kEmptyPathMessage[] = "You must chose a directory first.";
 const char kEmptyPathCaption[] = "Information";

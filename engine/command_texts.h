@@ -7,7 +7,7 @@
 namespace tarvik {
 
 extern const char kCancelCaption[];        // "Cancel"
-extern const char kRunCaption[];           // "Run"
+extern const char kRunCaption[];           // "&Run": its letter stays, so Alt+R runs again
 extern const char kDoneStatus[];           // "  Attributes operation is done."
 extern const char kEmptyPathMessage[];     // "You must chose a directory first."
 extern const char kEmptyPathCaption[];     // "Information"

@@ -393,8 +393,8 @@ def walk_case(folder, trailing_backslash, boxes):
         walked = statuses[1:-1]
         tw.check_equal(sorted(walked), sorted(expected.statuses), "the entries the walk showed")
         check_preorder(walked, folder_path if trailing_backslash else folder_path.rsplit("\\", 1)[0])
-        tw.check_equal(others_of(events), ["caption=Cancel", "busy-cursor", "caption=Run", "idle-cursor"],
-                       "the other window calls")
+        tw.check_equal(others_of(events), ["caption=Cancel", "run-caption=Cancel", "busy-cursor", "caption=&Run",
+                                           "run-caption=&Run", "idle-cursor"], "the other window calls")
         check_tree(base, linux_before, probe_before, expected.changed, boxes)
     finally:
         tw.remove_tree(base)
