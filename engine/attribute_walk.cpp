@@ -152,7 +152,7 @@ void AttributeWalk::RecordChange(const std::string& path, uint32_t current, uint
     // By the name the system resolves, so that an undo from any current folder finds the same entry.
     const std::optional<std::string> full = fs_.FullPath(path);
     if (full)
-        command->Record(*full, current, given);
+        command->Record(*full, current, given, fs_.IdentityOfLastRead(path));
     else
         command->Fail(fs_.LastError());
 }

@@ -13,8 +13,8 @@ class WalkWindow {
     virtual ~WalkWindow() = default;
     virtual void ShowStatus(const std::string& text) = 0;  // the status line's caption; drops its details
     virtual void RepaintNow() = 0;                         // repaint the main window at once (UpdateWindow)
-    virtual void Pump() = 0;             // dispatch every waiting message, return when the queue is empty
-    virtual void SetIdleCursor() = 0;    // application cursor back to the default
+    virtual void Pump() = 0;           // dispatch every waiting message, return when the queue is empty
+    virtual void SetIdleCursor() = 0;  // application cursor back to the default
     // The visible Run button's caption: "Cancel" while a Run is going, whichever button started it.
     virtual void SetRunCaption(const std::string& caption) = 0;
 };

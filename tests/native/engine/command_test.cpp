@@ -137,9 +137,10 @@ TEST(RunCommand, APathNamingNothingSaysItWasNotFoundUnlessAWildcardMatchedNothin
 
         rig.engine.BtnRunClick(rig.run);
 
-        const EventLog end = c.notFound ? Join("BtnRun:caption:&Run", "caption:&Run", std::string("status:  Path not found: ") + c.path,
-                                               "repaint", "cursor:idle")
-                                        : RunEnd("BtnRun");
+        const EventLog end = c.notFound
+                                 ? Join("BtnRun:caption:&Run", "caption:&Run",
+                                        std::string("status:  Path not found: ") + c.path, "repaint", "cursor:idle")
+                                 : RunEnd("BtnRun");
         EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), end));
         EXPECT_EQ(rig.fs.FindFirstCalls(c.walked), 1);
         EXPECT_FALSE(rig.engine.StopRequested);

@@ -152,8 +152,7 @@ TEST_F(ReentrancyTest, ASecondRunWalksEverythingThenTheFirstWalkGoesOn) {
 
     EXPECT_EQ(rig.window.log,
               Join(RunStart("BtnRun"), DataWalk(1, 2, kDir, kFile), kCancelClick, RunStart("BtnRun"),
-                   DataWalk(1, 5, kDir, kFile), NestedRunEnd("BtnRun"), DataWalk(3, 5, kDir, kFile),
-                   RunEnd("BtnRun")));
+                   DataWalk(1, 5, kDir, kFile), NestedRunEnd("BtnRun"), DataWalk(3, 5, kDir, kFile), RunEnd("BtnRun")));
     EXPECT_EQ(rig.run.caption, "&Run");
     EXPECT_FALSE(rig.engine.StopRequested);
 }

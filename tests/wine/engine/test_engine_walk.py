@@ -417,9 +417,27 @@ def single_case(target, tag, boxes, expected_statuses, changes=True):
         tw.remove_tree(base)
 
 
+def short_name_case(target, boxes):
+    """"just this one" on the 8.3 short name Wine makes for a long one ("SECOND~1.TXT" or a hashed
+    "SECO~5R1.TXT") changes that entry as its long name does, and says so only when it has."""
+    base = build_tree()
+    try:
+        long_path = tw.wine_path(os.path.join(base, target))
+        short = tw.probe("short-name", long_path)["short"]
+        tw.check_equal((short != long_path, "~" in short.rsplit("\\", 1)[-1]), (True, True),
+                       "a short name for %s: %s" % (long_path, short))
+        linux_before = linux_state(base)
+        probe_before = probe_state(base)
+        events = run_engine(short, boxes, 1)
+        tw.check_equal(statuses_of(events), ["", DONE], "statuses")
+        check_tree(base, linux_before, probe_before, {os.path.normpath(target)}, boxes)
+    finally:
+        tw.remove_tree(base)
+
+
 # ---- the undo journal ------------------------------------------------------------------------------
 
-JOURNAL_HEADER = "TarvikAttributes undo journal 2"
+JOURNAL_HEADER = "TarvikAttributes undo journal 3"
 ARCHIVE = 0x20
 
 
@@ -495,13 +513,20 @@ def run_then_undo(boxes):
                 expected[tw.wine_path(os.path.join(base, relative))] = (before, wanted & kept)
         links = {tw.wine_path(os.path.join(base, relative)) for relative in LINKS}
         observed = {}
-        for path, (old, new_value) in entries.items():
+        identities = {}
+        for fields in entry_lines(lines):
+            path, old, new_value = fields[2], int(fields[0], 16), int(fields[1], 16)
             if path in links:
                 continue
             relative = os.path.relpath(path[2:].replace("\\", "/"), base)
             _, kept = kept_bits(linux_before[relative])
             observed[path] = (old & kept, new_value & kept)
+            # The entry's identity, from the open the Run made anyway: Wine's file index is the inode.
+            index = int(fields[3].split("-")[1], 16) if len(fields) == 4 else None
+            identities[path] = (index, os.lstat(os.path.join(base, relative)).st_ino)
         tw.check_equal(observed, expected, "the journaled entries and their values")
+        tw.check_equal({path: ids for path, ids in identities.items() if ids[0] != ids[1]}, {},
+                       "journaled identities (file index, inode) that differ")
 
         events = run_engine(top, boxes, "undo")
         tw.check_equal(statuses_of(events)[-1], "  Undo: %d put back." % len(entries), "the undo's end text")
@@ -630,6 +655,10 @@ CASES = [
             ["", DONE]),
     tw.case("just_this_one_on_the_deepest_file", single_case, deepest_file, 1, HIDDEN_FOLDERS_SYSTEM_FILES,
             ["", DONE]),
+    tw.case("just_this_one_on_the_short_name_of_a_file", short_name_case, "top/with blank/second file.txt",
+            HIDDEN_FOLDERS_SYSTEM_FILES),
+    tw.case("just_this_one_on_the_short_name_of_a_folder", short_name_case, "top/with blank",
+            SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
     tw.case("run_on_a_file", single_case, "top/with blank/second file.txt", 0, HIDDEN_FOLDERS_SYSTEM_FILES,
             ["", "  PATH", DONE]),
     tw.case("just_this_one_with_trailing_backslash_does_nothing", single_case, "top/", 1,
