@@ -16,6 +16,7 @@ kill would, and undoes what it got to.
 """
 
 import os
+import shutil
 import socket
 import stat
 import zlib
@@ -554,6 +555,46 @@ KILLED_FILES = 400  # in each folder: a Run of them takes seconds under Wine
 KILLED_AFTER_LINES = 300
 
 
+def undo_through_a_folder_made_a_link_since():
+    """A folder of the tree replaced by a Linux symbolic link after the Run, to a copy of it outside
+    (same names, the values the Run gave): the undo leaves everything behind the link alone, counts
+    it, and names the link; the rest of the tree is put back. Wine shows the link to a folder as a
+    reparse point (GetFileAttributesA), and a read through it reaches the copy."""
+    base = build_tree()
+    try:
+        top = tw.wine_path(os.path.join(base, "top"))
+        journals_before = journal_names()
+        run_engine(top, HIDDEN_FOLDERS_SYSTEM_FILES, 0)
+        (journal,) = sorted(journal_names() - journals_before)
+        level1 = os.path.join(base, "top", "level1")
+        behind = [fields[2] for fields in entry_lines(read_journal(journal))
+                  if fields[2] == tw.wine_path(level1) or fields[2].startswith(tw.wine_path(level1) + "\\")]
+        assert len(behind) >= 4, "entries journaled in top/level1: %r" % behind
+
+        copy = os.path.join(base, "outside", "level1 copy")
+        shutil.copytree(level1, copy, symlinks=True)  # with user.DOSATTRIB
+        os.rename(level1, level1 + " moved")
+        os.symlink(copy, level1)
+        copy_before = linux_state(os.path.join(base, "outside"))
+        link = tw.probe("attr", tw.wine_path(level1))["attr"]
+        tw.check_equal(int(link, 16) & 0x400, 0x400, "the reparse bit Wine shows on the link (%s)" % link)
+
+        events = run_engine(top, HIDDEN_FOLDERS_SYSTEM_FILES, "undo")
+        status = statuses_of(events)[-1]
+        tw.check_equal(status.endswith(", %d failed." % len(behind)), True, "the undo's end text: %r" % status)
+        check_state(linux_state(os.path.join(base, "outside")), copy_before, "what the link leads to")
+        details = details_of(events)[-1]
+        assert ("%d entries are now reached through a link or junction made since" % len(behind)) in details, \
+            details
+        assert ("Now reached through a link or junction, %s," % tw.wine_path(level1)) in details, details
+        # Outside the link, the Run is undone.
+        tw.check_equal(dos_bits(os.path.join(base, "top", "hidden.txt")) & HIDDEN, HIDDEN, "top/hidden.txt undone")
+    finally:
+        if os.path.islink(os.path.join(base, "top", "level1")):
+            os.unlink(os.path.join(base, "top", "level1"))
+        tw.remove_tree(base)
+
+
 def killed_run_is_undone():
     """A Run ended midway (TerminateProcess, as a kill) leaves its journal's lines in the file: each
     entry it changed has its line, since a line reaches the file before its change. The undo puts back
@@ -649,6 +690,7 @@ CASES = [
     tw.case("run_deep_in_the_long_chain", walk_case, "top/deep/" + CHAIN_LINK, False, HIDDEN_FOLDERS_SYSTEM_FILES),
     tw.case("run_then_undo_through_the_journal", run_then_undo, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
     killed_run_is_undone,
+    undo_through_a_folder_made_a_link_since,
     tw.case("just_this_one_on_the_folder", single_case, "top", 1, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES,
             ["", DONE]),
     tw.case("just_this_one_on_a_file", single_case, "top/Ωμέγα/日本.txt", 1, HIDDEN_FOLDERS_SYSTEM_FILES,
