@@ -310,8 +310,10 @@ void TfrmAttributesMain::Pump() {
     Application::Instance().ProcessMessages();
 }
 
-void TfrmAttributesMain::ResetRunCaption() {
-    BtnRun.SetText(kRunCaption);
+void TfrmAttributesMain::SetRunCaption(const std::string& caption) {
+    // The engine sets it on the clicked button too, which is mostly this one: one repaint will do.
+    if (BtnRun.Text() != caption)
+        BtnRun.SetText(caption);
 }
 
 }  // namespace tarvik

@@ -78,7 +78,7 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void RepaintNow() override;
     void Pump() override;
     void SetIdleCursor() override;
-    void ResetRunCaption() override;
+    void SetRunCaption(const std::string& caption) override;
     void ShowStatusDetails(const std::string& details, DetailsKind kind) override;
     void OfferUndo(const std::optional<UndoOffer>& offer) override;
     void AnnounceStatus() override;

@@ -101,11 +101,20 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
         CommandRecord record(running_, recursive ? JournalCommand::kRun : JournalCommand::kJustThisOne, typed,
                              StartRoot(path));
         if (recursive) {
+            ++runsGoing_;
+            struct RunGoing {
+                int& count;
+                ~RunGoing() { --count; }
+            } going{runsGoing_};
+            // The visible button cancels it too, whichever Run button started it.
             sender.SetCaption(kCancelCaption);
+            window_.SetRunCaption(kCancelCaption);
             frame_.Start();
             ComputePair();
             const uint32_t listed = walk_.Walk(path, true);
             sender.SetCaption(kRunCaption);
+            // A Run this one was nested in goes on, and the visible button cancels that one.
+            window_.SetRunCaption(runsGoing_ > 1 ? kCancelCaption : kRunCaption);
             if (IsNotFound(listed) && NamesNothing(path))
                 Complete(kPathNotFoundStatus + typed);
             else

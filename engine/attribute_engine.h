@@ -91,7 +91,8 @@ class AttributeEngine {
     CommandFrame frame_;
     AttributeWalk walk_;
     JournalUndo undo_;
-    int undoing_ = 0;  // undos running, nested ones counted
+    int undoing_ = 0;    // undos running, nested ones counted
+    int runsGoing_ = 0;  // Runs (Tag 0) going, nested ones counted
 };
 
 }  // namespace tarvik

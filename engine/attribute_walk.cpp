@@ -99,7 +99,7 @@ uint32_t AttributeWalk::Walk(const std::string& pattern, bool listingCounts) {
             // This level ends; the one around it goes on with its next entry, and stops after it.
             levels.Pop();
             window_.SetIdleCursor();
-            window_.ResetRunCaption();
+            window_.SetRunCaption(kRunCaption);
             continue;
         }
         // Below a file nothing can be listed, so that listing is not even tried. A folder that the
@@ -152,7 +152,7 @@ void AttributeWalk::RecordChange(const std::string& path, uint32_t current, uint
     // By the name the system resolves, so that an undo from any current folder finds the same entry.
     const std::optional<std::string> full = fs_.FullPath(path);
     if (full)
-        command->Record(*full, current, given);
+        command->Record(*full, current, given, fs_.IdentityOfLastRead(path));
     else
         command->Fail(fs_.LastError());
 }

@@ -31,16 +31,19 @@ CommandRecord::~CommandRecord() {
     running_.innermost_ = outerCommand_;
 }
 
-void CommandRecord::Record(const std::string& fullPath, uint32_t current, uint32_t value) {
+void CommandRecord::Record(const std::string& fullPath,
+                           uint32_t current,
+                           uint32_t value,
+                           std::optional<EntryIdentity> identity) {
     if (CommandRecord* outer = JournalingOuter()) {
-        outer->Record(fullPath, current, value);
+        outer->Record(fullPath, current, value, identity);
         return;
     }
     if (!kind_ || journalFailed_)
         return;
     if (!writer_ && !StartJournal())
         return;
-    Check(writer_->Append(JournalEntryLine(current, value, fullPath)));
+    Check(writer_->Append(JournalEntryLine(current, value, fullPath, identity)));
 }
 
 void CommandRecord::Fail(uint32_t error) {

@@ -64,9 +64,12 @@ class CommandRecord {
     CommandRecord(const CommandRecord&) = delete;
     CommandRecord& operator=(const CommandRecord&) = delete;
 
-    // Writes one entry's change, `fullPath` the entry's full path, the journal's first lines before
-    // the first.
-    void Record(const std::string& fullPath, uint32_t current, uint32_t value);
+    // Writes one entry's change, `fullPath` the entry's full path, with its identity where known, the
+    // journal's first lines before the first.
+    void Record(const std::string& fullPath,
+                uint32_t current,
+                uint32_t value,
+                std::optional<EntryIdentity> identity = std::nullopt);
     // The entry could not be journaled (its full path could not be had): nothing more is written.
     void Fail(uint32_t error);
     // The system's error code where the journal could not be written (from there on), else 0.

@@ -3,7 +3,7 @@
 namespace tarvik {
 
 const char kCancelCaption[] = "Cancel";
-const char kRunCaption[] = "Run";
+const char kRunCaption[] = "&Run";
 const char kDoneStatus[] = "  Attributes operation is done.";
 const char kEmptyPathMessage[] = "You must chose a directory first.";
 const char kEmptyPathCaption[] = "Information";
@@ -33,7 +33,7 @@ std::string UndoStatus(const UndoCounts& counts, bool stopped) {
     std::string rest;
     if (counts.changedSince != 0)
         rest += ", " + std::to_string(counts.changedSince) + " changed since";
-    if (const size_t failed = counts.missing + counts.failed + counts.outside)
+    if (const size_t failed = counts.missing + counts.failed + counts.outside + counts.linked + counts.replaced)
         rest += ", " + std::to_string(failed) + " failed";
     // Longer than 50 characters, which the line holds in the window's font, "put" gives way to the counts.
     const std::string putBack = "  Undo: " + std::to_string(counts.putBack) + " put back" + rest + ".";

@@ -7,7 +7,7 @@
 namespace tarvik {
 
 extern const char kCancelCaption[];        // "Cancel"
-extern const char kRunCaption[];           // "Run"
+extern const char kRunCaption[];           // "&Run": its letter stays, so Alt+R runs again
 extern const char kDoneStatus[];           // "  Attributes operation is done."
 extern const char kEmptyPathMessage[];     // "You must chose a directory first."
 extern const char kEmptyPathCaption[];     // "Information"
@@ -32,6 +32,8 @@ struct UndoCounts {
     size_t missing = 0;       // no longer there
     size_t failed = 0;        // could not be put back
     size_t outside = 0;       // named a path outside the command's roots: never applied
+    size_t linked = 0;        // now reached through a link the command did not go through: left alone
+    size_t replaced = 0;      // another entry than the one the command changed: left alone
 };
 
 // The status line's end text of an undo; `stopped` when it was cancelled.

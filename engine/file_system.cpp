@@ -14,6 +14,13 @@ bool FileSystem::DirectoryExists(const std::string& path) {
     return attributes && (*attributes & kAttrDirectory) != 0;
 }
 
+std::optional<bool> FileSystem::IsLinkNow(const std::string& path) {
+    const std::optional<uint32_t> attributes = ReadAttributes(path);
+    if (!attributes)
+        return std::nullopt;
+    return IsLink(FoundEntry{std::string(), *attributes, 0});
+}
+
 bool IsLink(const FoundEntry& entry) {
     if ((entry.attributes & kAttrReparsePoint) == 0)
         return false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/attributes.h"
+#include "engine/entry_identity.h"
 
 namespace tarvik {
 
@@ -64,6 +65,18 @@ class FileSystem {
     // is changed itself, never the entry it leads to. Returns 0 or the system's error code; an entry
     // left as it is on purpose (a link the system cannot change on itself) answers 0.
     virtual uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) = 0;
+
+    // The identity of the entry the last ReadAttributes read, when that was `path` and the read had it
+    // at no cost (an open it made anyway); else nothing. What a command journals, so that an undo can
+    // tell the entry it changed from another put in its place.
+    virtual std::optional<EntryIdentity> IdentityOfLastRead(const std::string& /*path*/) { return std::nullopt; }
+    // The identity of the entry `path` names itself (a link's own, never its target's), at whatever
+    // cost; nothing when it cannot be had.
+    virtual std::optional<EntryIdentity> Identity(const std::string& /*path*/) { return std::nullopt; }
+
+    // Whether `path` names a link now (IsLink: a reparse point that stands for another entry, or one
+    // of a kind nobody can tell); nothing when it cannot be read. By default from its attributes alone.
+    virtual std::optional<bool> IsLinkNow(const std::string& path);
 
     // Which of the four box attributes (kBoxAttributes) the file system keeps on a folder or a file:
     // one it drops is never there to undo. All four by default.

@@ -98,6 +98,10 @@ std::optional<std::wstring> ReachedName(const std::wstring& path, std::vector<un
     return name;
 }
 
+EntryIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return EntryIdentity{info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
 // Gives the entry behind `handle` the value; zero in the record would mean "leave as it is".
 uint32_t SetAttributesByHandle(HANDLE handle, uint32_t value) {
     FILE_BASIC_INFO basic = {};  // zero times: leave them as they are
@@ -108,6 +112,26 @@ uint32_t SetAttributesByHandle(HANDLE handle, uint32_t value) {
 bool SamePath(const std::wstring& a, const std::wstring& b) {
     return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
            CSTR_EQUAL;
+}
+
+// The long name of the entry `full` names (its last component), which differs from the one given where
+// that is an 8.3 short name ("LONG~5R1.TXT"); nothing when the system cannot say. The entry's own name
+// as its folder lists it: a link's is the link's, never its target's.
+std::optional<std::wstring> LongName(const std::wstring& full) {
+    const std::optional<std::wstring> systemPath = SystemPath(full);
+    if (!systemPath)
+        return std::nullopt;
+    std::wstring longPath(MAX_PATH, L'\0');
+    DWORD length = GetLongPathNameW(systemPath->c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+    if (length >= longPath.size()) {
+        longPath.resize(length);
+        length = GetLongPathNameW(systemPath->c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+    }
+    if (length == 0 || length >= longPath.size())
+        return std::nullopt;
+    longPath.resize(length);
+    const size_t slash = longPath.find_last_of(L'\\');
+    return slash == std::wstring::npos ? longPath : longPath.substr(slash + 1);
 }
 
 // A link or junction gets its value on itself, through a handle to the link. SetFileAttributesW would
@@ -162,6 +186,7 @@ void Win32FileSystem::ReleaseHeld() {
         CloseHandle(held_);
     held_ = nullptr;
     heldPath_.clear();
+    heldIdentity_.reset();
 }
 
 // Under Wine, an entry that is a link answers to its path but is reached somewhere else: the name
@@ -187,9 +212,17 @@ bool Win32FileSystem::LeadsElsewhere(const std::wstring& full, size_t folderLeng
     std::wstring expected = folderName->second;
     if (expected.empty() || expected.back() != L'\\')
         expected += L'\\';
+    const size_t nameBegin = expected.size();
     expected += full.substr(folderLength);
-    if (!SamePath(*reached, expected))
-        return true;
+    if (!SamePath(*reached, expected)) {
+        // A short name reaches its entry under the long one; the system has no way to tell but asking.
+        const std::optional<std::wstring> longName = LongName(full);
+        if (!longName)
+            return true;
+        expected.replace(nameBegin, std::wstring::npos, *longName);
+        if (!SamePath(*reached, expected))
+            return true;
+    }
     lastReached_ = *reached;
     return false;
 }
@@ -220,28 +253,44 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& p
         full ? OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0) : INVALID_HANDLE_VALUE;
     if (handle == INVALID_HANDLE_VALUE && full)
         handle = OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES, 0);
-    FILE_BASIC_INFO basic;
+    // The attributes and the identity in one call. Wine answers it for files and folders only; for
+    // anything else (a FIFO, a device) the attributes alone.
+    BY_HANDLE_FILE_INFORMATION info;
+    std::optional<EntryIdentity> identity;
+    bool read = false;
+    DWORD attributes = 0;
+    if (handle != INVALID_HANDLE_VALUE) {
+        FILE_BASIC_INFO basic;
+        if (GetFileInformationByHandle(handle, &info)) {
+            read = true;
+            attributes = info.dwFileAttributes;
+            identity = IdentityOf(info);
+        } else if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic))) {
+            read = true;
+            attributes = basic.FileAttributes;
+        }
+    }
     const bool staysInFolder =
-        handle != INVALID_HANDLE_VALUE && GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic)) &&
-        !(basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !LeadsElsewhere(*full, folderLength, handle);
+        read && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !LeadsElsewhere(*full, folderLength, handle);
     if (staysInFolder) {
         held_ = handle;
         heldPath_ = path;
+        heldIdentity_ = identity;
         // A folder's entries come next in a walk: its resolved name is known now, without a second open.
-        if ((basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !lastReached_.empty())
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !lastReached_.empty())
             RememberFolder(*full + L'\\', lastReached_);
-        return basic.FileAttributes;
+        return attributes;
     }
     if (handle != INVALID_HANDLE_VALUE)
         CloseHandle(handle);
     // Not to be opened, a link, or the system reports a reparse point itself: the entry's own answer,
     // marked as a link.
-    const DWORD attributes = GetFileAttributesW(systemPath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD own = GetFileAttributesW(systemPath.c_str());
+    if (own == INVALID_FILE_ATTRIBUTES) {
         lastError_ = GetLastError();
         return std::nullopt;
     }
-    return attributes | FILE_ATTRIBUTE_REPARSE_POINT;
+    return own | FILE_ATTRIBUTE_REPARSE_POINT;
 }
 
 std::optional<uint32_t> Win32FileSystem::ReadAttributes(const std::string& path) {
@@ -300,6 +349,41 @@ std::optional<std::string> Win32FileSystem::FullPath(const std::string& path) {
         lastError_ = error != 0 ? error : ERROR_INVALID_NAME;
     }
     return ansi;
+}
+
+std::optional<EntryIdentity> Win32FileSystem::IdentityOfLastRead(const std::string& path) {
+    return held_ != nullptr && path == heldPath_ ? heldIdentity_ : std::nullopt;
+}
+
+std::optional<EntryIdentity> Win32FileSystem::Identity(const std::string& path) {
+    const std::optional<std::wstring> systemPath = SystemPath(path);
+    if (!systemPath || systemPath->empty())
+        return std::nullopt;
+    const HANDLE handle = OpenForAttributes(*systemPath, FILE_READ_ATTRIBUTES, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    std::optional<EntryIdentity> identity;
+    if (GetFileInformationByHandle(handle, &info))
+        identity = IdentityOf(info);
+    CloseHandle(handle);
+    return identity;
+}
+
+std::optional<bool> Win32FileSystem::IsLinkNow(const std::string& path) {
+    const std::optional<uint32_t> attributes = ReadAttributes(path);
+    if (!attributes)
+        return std::nullopt;
+    if (!(*attributes & FILE_ATTRIBUTE_REPARSE_POINT) || SystemHidesFileLinks())
+        return (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // Only the listing tells the kind of reparse point: a cloud placeholder is the entry itself.
+    const std::optional<std::wstring> systemPath = SystemPath(path);
+    WIN32_FIND_DATAW data;
+    const HANDLE listing = systemPath ? FindFirstFileW(systemPath->c_str(), &data) : INVALID_HANDLE_VALUE;
+    if (listing == INVALID_HANDLE_VALUE)
+        return true;
+    FindClose(listing);
+    return IsLink(FoundEntry{std::string(), data.dwFileAttributes, data.dwReserved0});
 }
 
 std::string Win32FileSystem::ErrorMessage(uint32_t error) {

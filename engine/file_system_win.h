@@ -26,6 +26,11 @@ class Win32FileSystem : public FileSystem {
     uint32_t LastError() const override { return lastError_; }
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
     std::optional<std::string> FullPath(const std::string& path) override;
+    // Under Wine only, where ReadAttributes opens the entry anyway.
+    std::optional<EntryIdentity> IdentityOfLastRead(const std::string& path) override;
+    std::optional<EntryIdentity> Identity(const std::string& path) override;
+    // A reparse point's kind from its listing, where the system reports one (Windows; not Wine).
+    std::optional<bool> IsLinkNow(const std::string& path) override;
     // Under Wine fewer than four: neither Archive nor Read-only on folders, nor Archive on files.
     uint32_t KeptAttributes(bool directory) const override;
     std::string ErrorMessage(uint32_t error) override;
@@ -42,6 +47,7 @@ class Win32FileSystem : public FileSystem {
     // The entry that ReadAttributes opened under Wine, kept for the SetAttributes that follows.
     void* held_ = nullptr;
     std::string heldPath_;
+    std::optional<EntryIdentity> heldIdentity_;
     std::vector<unsigned char> nameBuffer_;
 
     // The resolved names of folders met so far, by full path (with the closing backslash): a walk

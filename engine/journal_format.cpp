@@ -15,6 +15,7 @@ const char kJustThisOneWord[] = "just-this-one";
 const char kUndoneWord[] = "undone";
 const char kRootWord[] = "from";
 constexpr size_t kCheckBytes = 8;
+constexpr size_t kIdentityBytes = 8 + 1 + 16;  // "volume-index" in hex
 
 std::array<uint32_t, 256> MakeCrcTable() {
     std::array<uint32_t, 256> table{};
@@ -52,6 +53,17 @@ bool ParseHex(std::string_view text, uint32_t* value) {
         result = (result << 4) | static_cast<uint32_t>(digit);
     }
     *value = result;
+    return true;
+}
+
+// "1234abcd-00000000000051f2", as JournalEntryLine writes it.
+bool ParseIdentity(std::string_view text, EntryIdentity* identity) {
+    uint32_t high = 0;
+    uint32_t low = 0;
+    if (text.size() != kIdentityBytes || text[8] != '-' || !ParseHex(text.substr(0, 8), &identity->volume) ||
+        !ParseHex(text.substr(9, 8), &high) || !ParseHex(text.substr(17), &low))
+        return false;
+    identity->index = (uint64_t{high} << 32) | low;
     return true;
 }
 
@@ -177,14 +189,24 @@ std::string JournalCommandLine(JournalCommand command, const std::string& time, 
     return Checked(word + ("\t" + EscapeJournalText(time)) + "\t" + EscapeJournalText(typed));
 }
 
-std::string JournalEntryLine(uint32_t oldValue, uint32_t newValue, const std::string& path) {
+std::string JournalEntryLine(uint32_t oldValue,
+                             uint32_t newValue,
+                             const std::string& path,
+                             std::optional<EntryIdentity> identity) {
     std::string content;
-    content.reserve(kJournalEntryFixedBytes + path.size());
+    content.reserve(kJournalEntryFixedBytes + path.size() + (identity ? kIdentityBytes + 1 : 0));
     AppendHex(content, oldValue);
     content += '\t';
     AppendHex(content, newValue);
     content += '\t';
     content += EscapeJournalText(path);
+    if (identity) {
+        content += '\t';
+        AppendHex(content, identity->volume);
+        content += '-';
+        AppendHex(content, static_cast<uint32_t>(identity->index >> 32));
+        AppendHex(content, static_cast<uint32_t>(identity->index));
+    }
     return Checked(std::move(content));
 }
 
@@ -210,9 +232,20 @@ JournalLine ParseJournalLine(std::string_view line) {
         return parsed;
 
     if (content.size() > 8 && content[8] == '\t' && HexValue(content[0]) >= 0) {
+        // An escaped path holds no tab: a fourth field is the identity.
+        std::array<std::string_view, 4> withIdentity;
         std::array<std::string_view, 3> fields;
-        if (SplitFields(content, &fields) && ParseHex(fields[0], &parsed.oldValue) &&
-            ParseHex(fields[1], &parsed.newValue) && !fields[2].empty() && UnescapeJournalText(fields[2], &parsed.path))
+        EntryIdentity identity;
+        if (SplitFields(content, &withIdentity)) {
+            if (!ParseIdentity(withIdentity[3], &identity))
+                return parsed;
+            parsed.identity = identity;
+            fields = {withIdentity[0], withIdentity[1], withIdentity[2]};
+        } else if (!SplitFields(content, &fields)) {
+            return parsed;
+        }
+        if (ParseHex(fields[0], &parsed.oldValue) && ParseHex(fields[1], &parsed.newValue) && !fields[2].empty() &&
+            UnescapeJournalText(fields[2], &parsed.path))
             parsed.kind = JournalLine::Kind::kEntry;
         return parsed;
     }

@@ -2,28 +2,37 @@
 // The undo journal's text: one line per record, each a person can read and each carrying its own
 // check, so that a line cut short or damaged is recognised on its own:
 //
-//   TarvikAttributes undo journal 2<TAB>CRC
+//   TarvikAttributes undo journal 3<TAB>CRC
 //   run<TAB>2024-05-01 14:03:59<TAB>Data<TAB>CRC               (the command, its local time, the path as typed)
 //   from<TAB>C:\Users\me\Data<TAB>CRC                         (where it started from, in full)
 //   00000020<TAB>000000a1<TAB>C:\Users\me\Data\a.txt<TAB>CRC  (old value, value given, the entry's full path)
+//   00000020<TAB>000000a1<TAB>C:\Users\me\Data\b.txt<TAB>1234abcd-00000000000051f2<TAB>CRC
+//                                                        (the same, with the entry's identity: volume-index)
 //   ...
 //   undone<TAB>2024-05-01 14:10:02<TAB>CRC                     (appended once an undo has run to its end)
 //
 // A "from" line comes before the entries it bounds: one after the command's line, and one more for
-// each command nested in it (started in its pump) before that command's entries. Format 1 had no
-// "from" lines and kept the paths as the walk built them, relative ones included; it is still read.
+// each command nested in it (started in its pump) before that command's entries. An entry's identity
+// is written where the file system had it at no cost (format 3; an undo leaves an entry that is no
+// longer that one alone). Format 2 had no identities; format 1 had no "from" lines either and kept the
+// paths as the walk built them, relative ones included. Both are still read.
 //
 // CRC is the CRC-32 of everything before the last tab, in 8 lower-case hex digits; every line ends
 // in "\n". Texts are escaped ("%" and the control characters as "%XX"), so no path can break a line
 // or a field. A later format raises the number on the first line, and this one reads no further.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/entry_identity.h"
+
 namespace tarvik {
 
-constexpr int kJournalVersion = 2;
+constexpr int kJournalVersion = 3;
+// The format that named every entry in full and bounded it by "from" lines, before identities.
+constexpr int kJournalVersionFullPaths = 2;
 // The first format, which named entries as the walk built them and had no "from" lines.
 constexpr int kJournalVersionPathsAsTyped = 1;
 extern const char kJournalFormatName[];  // "TarvikAttributes undo journal"
@@ -45,7 +54,10 @@ bool UnescapeJournalText(std::string_view text, std::string* out);
 
 std::string JournalHeaderLine();
 std::string JournalCommandLine(JournalCommand command, const std::string& time, const std::string& typed);
-std::string JournalEntryLine(uint32_t oldValue, uint32_t newValue, const std::string& path);
+std::string JournalEntryLine(uint32_t oldValue,
+                             uint32_t newValue,
+                             const std::string& path,
+                             std::optional<EntryIdentity> identity = std::nullopt);
 std::string JournalUndoneLine(const std::string& time);
 std::string JournalRootLine(const std::string& fullPath);
 
@@ -66,6 +78,7 @@ struct JournalLine {
     std::string path;  // the path as typed (command), the entry's, or the root's
     uint32_t oldValue = 0;
     uint32_t newValue = 0;
+    std::optional<EntryIdentity> identity;  // of an entry, where its line has one
 };
 
 // `line` without its "\n".

@@ -111,7 +111,7 @@ JournalScan ScanJournal(JournalStore::Reader& reader, bool headOnly) {
         } else if (line.kind == JournalLine::Kind::kEntry) {
             ++scan.entries;
             scan.entriesEnd = lineEnd;
-        } else if (line.kind == JournalLine::Kind::kRoot && scan.version >= kJournalVersion) {
+        } else if (line.kind == JournalLine::Kind::kRoot && scan.version >= kJournalVersionFullPaths) {
             if (!headOnly && scan.roots.size() < kJournalMostRoots)
                 scan.roots.push_back(line.path);
             scan.entriesEnd = lineEnd;

@@ -41,16 +41,50 @@ uint32_t RestoredValue(uint32_t oldValue, bool directory) {
     return (oldValue & kBoxAttributes) | (directory ? kAttrDirectory : kAttrNormal);
 }
 
+// The longest of `roots` that `path` lies within: the one its command started from. Null when none.
+const std::string* InnermostRoot(const std::string& path, const std::vector<std::string>& roots) {
+    const std::string* innermost = nullptr;
+    for (const std::string& root : roots) {
+        if (WithinRoot(path, root) && (!innermost || root.size() > innermost->size()))
+            innermost = &root;
+    }
+    return innermost;
+}
+
 // One undo of one journal: the counts and the first few entries not put back, with the reason.
 class UndoRun {
   public:
     UndoRun(FileSystem& fileSystem, const JournalScan& scan) : fs_(fileSystem), scan_(scan) {}
 
-    void PutBack(const JournalLine& entry) {
+    // `root`: the "from" path the entry lies within.
+    void PutBack(const JournalLine& entry, const std::string& root) {
+        if (const std::optional<std::string> link = LinkOnTheWay(entry.path, root)) {
+            ++counts_.linked;
+            Name(entry.path, "Now reached through a link or junction, " + *link +
+                                 ", which the command did not go through; left alone.");
+            return;
+        }
         const std::optional<uint32_t> now = fs_.ReadAttributes(entry.path);
         if (!now) {
             NotPutBack(entry.path, fs_.LastError());
             return;
+        }
+        // The entry itself became a link: what it leads to is not what the command changed.
+        if ((*now & kAttrReparsePoint) && !(entry.oldValue & kAttrReparsePoint) && fs_.IsLinkNow(entry.path) != false) {
+            ++counts_.linked;
+            Name(entry.path, "Now a link or junction, which the command did not change; left alone.");
+            return;
+        }
+        if (entry.identity) {
+            std::optional<EntryIdentity> identity = fs_.IdentityOfLastRead(entry.path);
+            if (!identity)
+                identity = fs_.Identity(entry.path);
+            if (identity && *identity != *entry.identity) {
+                ++counts_.replaced;
+                Name(entry.path,
+                     "Not the entry the command changed: another one of this name is there now; left alone.");
+                return;
+            }
         }
         const bool directory = (*now & kAttrDirectory) != 0;
         const uint32_t kept = fs_.KeptAttributes(directory);
@@ -88,6 +122,29 @@ class UndoRun {
 
     const UndoCounts& Counts() const { return counts_; }
 
+    // The first folder between `root` and the entry, or the last one before `root`'s own name where
+    // `root` is an entry, that is a link now; nothing when none is. The walk never entered a link,
+    // so any such folder became one since. Folders found free of links are remembered: an undo reads
+    // a folder's entries one after another.
+    std::optional<std::string> LinkOnTheWay(const std::string& path, const std::string& root) {
+        size_t from = root.back() == '\\' ? root.size() : root.find_last_of('\\') + 1;
+        if (from == 0 || from > path.size())
+            return std::nullopt;
+        if (root != linkFreeRoot_) {
+            linkFreeRoot_ = root;
+            linkFree_.clear();
+        }
+        if (!linkFree_.empty() && path.compare(0, linkFree_.size(), linkFree_) == 0 && linkFree_.size() > from)
+            from = linkFree_.size();
+        for (size_t end = path.find('\\', from); end != std::string::npos; end = path.find('\\', end + 1)) {
+            const std::string folder = path.substr(0, end);
+            if (fs_.IsLinkNow(folder) == true)
+                return folder;
+            linkFree_ = folder + '\\';
+        }
+        return std::nullopt;
+    }
+
     // The details: what was undone, the counts in sentences, how far the journal could be read, then the
     // first entries not put back.
     std::string Details(bool stopped, uint32_t readError, uint32_t markError) const {
@@ -105,6 +162,14 @@ class UndoRun {
             text += "\n" + Counted(counts_.missing, "entry is", "entries are") + " no longer there.";
         if (counts_.failed != 0)
             text += "\n" + Counted(counts_.failed, "entry", "entries") + " could not be put back.";
+        if (counts_.linked != 0)
+            text += "\n" + Counted(counts_.linked, "entry is", "entries are") +
+                    " now reached through a link or junction made since, and " +
+                    (counts_.linked == 1 ? "was" : "were") + " left alone.";
+        if (counts_.replaced != 0)
+            text += "\n" + Counted(counts_.replaced, "entry is", "entries are") +
+                    " not the one the command changed (another of the same name is there now), and " +
+                    (counts_.replaced == 1 ? "was" : "were") + " left alone.";
         if (counts_.outside != 0) {
             text += "\n" + Counted(counts_.outside, "line", "lines") + " of the journal named " +
                     (counts_.outside == 1 ? "a path" : "paths") +
@@ -151,6 +216,9 @@ class UndoRun {
     FileSystem& fs_;
     const JournalScan& scan_;
     UndoCounts counts_;
+    // A folder whose path from linkFreeRoot_ LinkOnTheWay found free of links, with its "\\".
+    std::string linkFree_;
+    std::string linkFreeRoot_;
     size_t notPutBack_ = 0;
     std::vector<std::pair<std::string, std::string>> named_;
 };
@@ -270,8 +338,8 @@ void JournalUndo::Run(CommandButton& sender) {
             break;
         }
         window_.ShowStatus(kStatusIndent + entry.path);
-        if (WithinRoots(entry.path, roots))
-            run.PutBack(entry);
+        if (const std::string* root = InnermostRoot(entry.path, roots))
+            run.PutBack(entry, *root);
         else
             run.Outside(entry.path);
         window_.RepaintNow();

@@ -13,9 +13,10 @@ class WalkWindow {
     virtual ~WalkWindow() = default;
     virtual void ShowStatus(const std::string& text) = 0;  // the status line's caption; drops its details
     virtual void RepaintNow() = 0;                         // repaint the main window at once (UpdateWindow)
-    virtual void Pump() = 0;             // dispatch every waiting message, return when the queue is empty
-    virtual void SetIdleCursor() = 0;    // application cursor back to the default
-    virtual void ResetRunCaption() = 0;  // the Run button's caption becomes "Run"
+    virtual void Pump() = 0;           // dispatch every waiting message, return when the queue is empty
+    virtual void SetIdleCursor() = 0;  // application cursor back to the default
+    // The visible Run button's caption: "Cancel" while a Run is going, whichever button started it.
+    virtual void SetRunCaption(const std::string& caption) = 0;
 };
 
 // The command an undo would take back: the path it was given, as typed, and when it ran (local time,

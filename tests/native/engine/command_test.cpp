@@ -21,11 +21,11 @@ AttributeBoxes BoxesGivingDirAndFile() {
 const EventLog kEmptyPathEvents = {"sound", "info:Information:You must chose a directory first.", "focus"};
 
 EventLog RunStart(const std::string& button) {
-    return {"sound", button + ":caption:Cancel", "status:", "repaint", "cursor:busy"};
+    return {"sound", button + ":caption:Cancel", "caption:Cancel", "status:", "repaint", "cursor:busy"};
 }
 
 EventLog RunEnd(const std::string& button) {
-    return Join(button + ":caption:Run", Completion());
+    return Join(button + ":caption:&Run", "caption:&Run", Completion());
 }
 
 // A tagged button and a tree, ready for one command.
@@ -82,7 +82,7 @@ TEST(RunCommand, RunWalksWithThePairOfTheBoxesAndCompletes) {
     EXPECT_EQ(rig.engine.DirAttr, kDir);
     EXPECT_EQ(rig.engine.FileAttr, kFile);
     EXPECT_FALSE(rig.engine.StopRequested);
-    EXPECT_EQ(rig.run.caption, "Run");
+    EXPECT_EQ(rig.run.caption, "&Run");
     EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Root.txt)"), kAttrArchive);
 }
 
@@ -137,9 +137,10 @@ TEST(RunCommand, APathNamingNothingSaysItWasNotFoundUnlessAWildcardMatchedNothin
 
         rig.engine.BtnRunClick(rig.run);
 
-        const EventLog end = c.notFound ? Join("BtnRun:caption:Run", std::string("status:  Path not found: ") + c.path,
-                                               "repaint", "cursor:idle")
-                                        : RunEnd("BtnRun");
+        const EventLog end = c.notFound
+                                 ? Join("BtnRun:caption:&Run", "caption:&Run",
+                                        std::string("status:  Path not found: ") + c.path, "repaint", "cursor:idle")
+                                 : RunEnd("BtnRun");
         EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), end));
         EXPECT_EQ(rig.fs.FindFirstCalls(c.walked), 1);
         EXPECT_FALSE(rig.engine.StopRequested);
@@ -161,7 +162,7 @@ TEST(RunCommand, OnlyTheExactCancelCaptionCancels) {
         rig.engine.BtnRunClick(rig.run);
 
         if (c.cancels) {
-            EXPECT_EQ(rig.window.log, EventLog({"sound", "BtnRun:caption:Run"}));
+            EXPECT_EQ(rig.window.log, EventLog({"sound", "BtnRun:caption:&Run"}));
             EXPECT_TRUE(rig.engine.StopRequested);
             EXPECT_EQ(rig.fs.FindFirstCallsTotal(), 0);
             EXPECT_EQ(rig.engine.FileAttr, 0u) << "the pair is not computed";
@@ -169,7 +170,7 @@ TEST(RunCommand, OnlyTheExactCancelCaptionCancels) {
             EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), kDataWalk, RunEnd("BtnRun")));
             EXPECT_FALSE(rig.engine.StopRequested);
         }
-        EXPECT_EQ(rig.run.caption, "Run");
+        EXPECT_EQ(rig.run.caption, "&Run");
     }
 }
 

@@ -144,7 +144,7 @@ class CountingWindow : public CommandWindow {
             onPump(pumps);
     }
     void SetIdleCursor() override {}
-    void ResetRunCaption() override {}
+    void SetRunCaption(const std::string&) override {}
     std::string PathText() override { return kTop; }
     AttributeBoxes CheckStates() override { return boxes; }
     void SetBusyCursor() override {}

@@ -65,7 +65,7 @@ void BuildStopTree(FakeFileSystem& fs) {
 }
 
 EventLog StopTreeLog(const EventLog& inStopPump, uint32_t dirAttr, uint32_t fileAttr) {
-    const EventLog stopping = {"cursor:idle", "caption:Run"};
+    const EventLog stopping = {"cursor:idle", "caption:&Run"};
     return Join(Handled(R"(C:\Top\a)", dirAttr), Handled(R"(C:\Top\a\a1)", dirAttr),
                 Handled(R"(C:\Top\a\a1\f)", dirAttr), Handled(R"(C:\Top\a\a1\f\s1.txt)", fileAttr), inStopPump,
                 stopping,                                      // level 3 returns at once; level 2 has nothing left

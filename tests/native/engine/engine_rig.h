@@ -23,7 +23,7 @@ struct EngineRig {
     FakeWindow window;
     FakeJournalStore journals;
     AttributeEngine engine{fs, window, journals};
-    FakeButton run{window.log, "BtnRun", 0, "Run"};
+    FakeButton run{window.log, "BtnRun", 0, "&Run"};
     FakeButton one{window.log, "BtnOne", 1, "Apply"};
 };
 

@@ -170,7 +170,7 @@ TEST(RunFailures, TheEndTextCountsWhatCouldNotBeChanged) {
         EXPECT_EQ(rig.EndEvents(), c.end);
         for (const std::string& path : c.changed)
             EXPECT_EQ(rig.fs.AttributesOf(path), path.find(".txt") == std::string::npos ? kDir : kFile) << path;
-        EXPECT_EQ(rig.run.caption, "Run");
+        EXPECT_EQ(rig.run.caption, "&Run");
         EXPECT_FALSE(rig.engine.StopRequested);
     }
 }

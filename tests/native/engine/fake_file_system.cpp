@@ -70,6 +70,7 @@ struct FakeFileSystem::Node {
     bool reparsePoint = false;
     uint32_t reparseTag = 0;
     std::string target;
+    uint64_t index = 0;  // its identity on the fake's one volume
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
 
@@ -208,6 +209,7 @@ FakeFileSystem::Node* FakeFileSystem::Add(const std::string& path, uint32_t attr
     node->attributes = attributes;
     node->folder = folder;
     node->parent = parent;
+    node->index = nextIndex_++;
     parent->children.push_back(std::move(node));
     return parent->children.back().get();
 }
@@ -405,17 +407,39 @@ std::optional<uint32_t> FakeFileSystem::ReadAttributes(const std::string& path) 
         ++readsBeforeBegin_;
     if (beforeRead)
         beforeRead(path);
+    lastRead_.clear();
     const Node* node = Resolve(path);
     if (!node) {
         lastError_ = kErrorFileNotFound;
         return std::nullopt;
     }
+    lastRead_ = path;
     const auto unreadable = unreadable_.find(node);
     if (unreadable != unreadable_.end()) {
         lastError_ = unreadable->second;
         return std::nullopt;
     }
     return node->Listed();
+}
+
+std::optional<EntryIdentity> FakeFileSystem::IdentityOfLastRead(const std::string& path) {
+    if (!identityWithRead || path != lastRead_)
+        return std::nullopt;
+    const Node* node = Resolve(path);
+    return node ? std::optional<EntryIdentity>(EntryIdentity{0x1234abcd, node->index}) : std::nullopt;
+}
+
+std::optional<EntryIdentity> FakeFileSystem::Identity(const std::string& path) {
+    ++identityCalls_;
+    const Node* node = Resolve(path);
+    return node ? std::optional<EntryIdentity>(EntryIdentity{0x1234abcd, node->index}) : std::nullopt;
+}
+
+std::optional<bool> FakeFileSystem::IsLinkNow(const std::string& path) {
+    if (!ReadAttributes(path))
+        return std::nullopt;
+    const Node* node = Resolve(path);
+    return node->reparsePoint && (node->reparseTag == 0 || (node->reparseTag & kReparseTagNameSurrogate) != 0);
 }
 
 uint32_t FakeFileSystem::SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> /*current*/) {

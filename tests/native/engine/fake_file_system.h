@@ -79,6 +79,11 @@ class FakeFileSystem : public FileSystem {
     // and Read-only on folders.
     uint32_t keptOnFolders = kBoxAttributes;
     uint32_t keptOnFiles = kBoxAttributes;
+    // Whether a read brings the entry's identity along, as the open Wine needs does; off, as Windows's
+    // GetFileAttributes, which brings none. Identity() answers either way: every entry made gets a new one.
+    bool identityWithRead = false;
+    // Identity() calls made.
+    int IdentityCalls() const { return identityCalls_; }
 
     // The stored attribute word of an entry, without the listing's reparse bit; nothing when missing.
     std::optional<uint32_t> AttributesOf(const std::string& path) const;
@@ -98,6 +103,10 @@ class FakeFileSystem : public FileSystem {
     uint32_t LastError() const override { return lastError_; }
     uint32_t SetAttributes(const std::string& path, uint32_t value, std::optional<uint32_t> current) override;
     uint32_t KeptAttributes(bool directory) const override { return directory ? keptOnFolders : keptOnFiles; }
+    std::optional<EntryIdentity> IdentityOfLastRead(const std::string& path) override;
+    std::optional<EntryIdentity> Identity(const std::string& path) override;
+    // From the reparse tag, as the listing tells it: a cloud placeholder is no link.
+    std::optional<bool> IsLinkNow(const std::string& path) override;
     // As GetFullPathName: from the current folder (a drive alone, "C:name", from that drive's root, as
     // the fake keeps one current folder), "/" as "\", "." and ".." parts resolved, and the last part's
     // trailing full stops and blanks dropped. Paths the fake cannot resolve fail with
@@ -121,6 +130,9 @@ class FakeFileSystem : public FileSystem {
     std::map<const Node*, uint32_t> unreadable_;
     std::map<const Node*, uint32_t> unlistable_;
     uint32_t lastError_ = 0;
+    std::string lastRead_;
+    uint64_t nextIndex_ = 1;
+    int identityCalls_ = 0;
     std::vector<std::string>* log_ = nullptr;
     std::vector<SetCall> setCalls_;
     int beginCommands_ = 0;

@@ -31,10 +31,10 @@ void FakeWindow::SetIdleCursor() {
     log.push_back("cursor:idle");
 }
 
-void FakeWindow::ResetRunCaption() {
-    log.push_back("caption:Run");
+void FakeWindow::SetRunCaption(const std::string& caption) {
+    log.push_back("caption:" + caption);
     if (runButton)
-        runButton->caption = "Run";
+        runButton->caption = caption;
 }
 
 void FakeWindow::SetBusyCursor() {

@@ -33,7 +33,7 @@ class FakeButton : public CommandButton {
     int tag_;
 };
 
-// Events: "status:<text>", "repaint", "pump", "cursor:busy", "cursor:idle", "caption:Run" (ResetRunCaption),
+// Events: "status:<text>", "repaint", "pump", "cursor:busy", "cursor:idle", "caption:<text>" (SetRunCaption),
 // "info:<caption>:<text>", "focus", "sound", "details:<text>". The undo offers are kept apart, in `offers`.
 class FakeWindow : public CommandWindow {
   public:
@@ -41,7 +41,7 @@ class FakeWindow : public CommandWindow {
     void RepaintNow() override;
     void Pump() override;
     void SetIdleCursor() override;
-    void ResetRunCaption() override;
+    void SetRunCaption(const std::string& caption) override;
     std::string PathText() override { return path; }
     AttributeBoxes CheckStates() override { return boxes; }
     void SetBusyCursor() override;
@@ -55,7 +55,7 @@ class FakeWindow : public CommandWindow {
     EventLog log;
     std::string path;
     AttributeBoxes boxes;
-    // The button ResetRunCaption puts back to "Run"; may stay null.
+    // The visible Run button, whose caption SetRunCaption sets; may stay null.
     FakeButton* runButton = nullptr;
     // Runs at the end of every Pump with the pump's number, counting from 1.
     std::function<void(int)> onPump;

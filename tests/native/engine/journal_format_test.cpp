@@ -14,10 +14,15 @@ namespace {
 using Kind = JournalLine::Kind;
 
 // The first line of the first format, which this version still reads.
-std::string FirstFormatHeader() {
+// The first line of an earlier format's journal.
+std::string EarlierFormatHeader(int version) {
+    const std::string content = "TarvikAttributes undo journal " + std::to_string(version);
     char crc[9];
-    snprintf(crc, sizeof crc, "%08x", Crc32("TarvikAttributes undo journal 1"));
-    return "TarvikAttributes undo journal 1\t" + std::string(crc) + "\n";
+    snprintf(crc, sizeof crc, "%08x", Crc32(content));
+    return content + "\t" + std::string(crc) + "\n";
+}
+std::string FirstFormatHeader() {
+    return EarlierFormatHeader(1);
 }
 
 std::string WithoutEnd(const std::string& line) {
@@ -78,7 +83,8 @@ TEST(JournalFormat, EachLineReadsBackAsWritten) {
     const auto run = JournalCommand::kRun;
     const auto one = JournalCommand::kJustThisOne;
     const Case cases[] = {
-        {JournalHeaderLine(), Kind::kHeader, 2, run, "", "", 0, 0},
+        {JournalHeaderLine(), Kind::kHeader, 3, run, "", "", 0, 0},
+        {EarlierFormatHeader(2), Kind::kHeader, 2, run, "", "", 0, 0},
         {FirstFormatHeader(), Kind::kHeader, 1, run, "", "", 0, 0},
         {JournalRootLine(R"(C:\Users\me\Data)"), Kind::kRoot, 0, run, "", R"(C:\Users\me\Data)", 0, 0},
         {JournalRootLine(odd), Kind::kRoot, 0, run, "", odd, 0, 0},
@@ -110,8 +116,8 @@ TEST(JournalFormat, LinesAreThePlainTextAPersonReads) {
     snprintf(crc, sizeof crc, "%08x", check("00000020\t000000a1\tC:\\Data\\a.txt"));
     EXPECT_EQ(JournalEntryLine(0x20, 0xA1, R"(C:\Data\a.txt)"),
               "00000020\t000000a1\tC:\\Data\\a.txt\t" + std::string(crc) + "\n");
-    snprintf(crc, sizeof crc, "%08x", check("TarvikAttributes undo journal 2"));
-    EXPECT_EQ(JournalHeaderLine(), "TarvikAttributes undo journal 2\t" + std::string(crc) + "\n");
+    snprintf(crc, sizeof crc, "%08x", check("TarvikAttributes undo journal 3"));
+    EXPECT_EQ(JournalHeaderLine(), "TarvikAttributes undo journal 3\t" + std::string(crc) + "\n");
     snprintf(crc, sizeof crc, "%08x", check("from\tC:\\Users\\me\\Data"));
     EXPECT_EQ(JournalRootLine(R"(C:\Users\me\Data)"), "from\tC:\\Users\\me\\Data\t" + std::string(crc) + "\n");
     snprintf(crc, sizeof crc, "%08x", check("run\t2024-05-01 14:03:59\tC:\\Data"));
@@ -160,10 +166,11 @@ TEST(JournalFormat, ALaterVersionIsRecognisedWhateverItsLinesLookLike) {
         int version;
     };
     const Case cases[] = {
-        {"TarvikAttributes undo journal 3", Kind::kNewer, 3},
-        {"TarvikAttributes undo journal 3\tanything at all", Kind::kNewer, 3},
+        {"TarvikAttributes undo journal 4", Kind::kNewer, 4},
+        {"TarvikAttributes undo journal 4\tanything at all", Kind::kNewer, 4},
         {"TarvikAttributes undo journal 17 with more words", Kind::kNewer, 17},
-        {"TarvikAttributes undo journal 2", Kind::kBad, 0},            // this version's, without its check
+        {"TarvikAttributes undo journal 3", Kind::kBad, 0},            // this version's, without its check
+        {"TarvikAttributes undo journal 2\t00000000", Kind::kBad, 0},  // the second one's, with a wrong check
         {"TarvikAttributes undo journal 1\t00000000", Kind::kBad, 0},  // the first one's, with a wrong check
         {"TarvikAttributes undo journal 0\t00000000", Kind::kBad, 0},
         {"TarvikAttributes undo journal 02", Kind::kBad, 0},

@@ -144,7 +144,7 @@ class QuietWindow : public CommandWindow {
     void RepaintNow() override {}
     void Pump() override { ++pumps; }
     void SetIdleCursor() override {}
-    void ResetRunCaption() override {}
+    void SetRunCaption(const std::string&) override {}
     std::string PathText() override { return std::string(); }
     AttributeBoxes CheckStates() override { return AttributeBoxes(); }
     void SetBusyCursor() override {}

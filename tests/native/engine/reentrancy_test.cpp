@@ -16,11 +16,16 @@ constexpr uint32_t kDir = kAttrDirectory | kAttrReadOnly | kAttrHidden;
 constexpr uint32_t kFile = kAttrNormal | kAttrArchive | kAttrSystem;
 
 EventLog RunStart(const std::string& button) {
-    return {"sound", button + ":caption:Cancel", "status:", "repaint", "cursor:busy"};
+    return {"sound", button + ":caption:Cancel", "caption:Cancel", "status:", "repaint", "cursor:busy"};
 }
 
 EventLog RunEnd(const std::string& button) {
-    return Join(button + ":caption:Run", Completion());
+    return Join(button + ":caption:&Run", "caption:&Run", Completion());
+}
+
+// The end of a Run started in another one's pump: that one goes on, and the visible button cancels it.
+EventLog NestedRunEnd(const std::string& button) {
+    return Join(button + ":caption:&Run", "caption:Cancel", Completion());
 }
 
 EventLog JustThisOne(const std::string& path, uint32_t value) {
@@ -28,7 +33,7 @@ EventLog JustThisOne(const std::string& path, uint32_t value) {
                 Completion());
 }
 
-const EventLog kCancelClick = {"sound", "BtnRun:caption:Run"};
+const EventLog kCancelClick = {"sound", "BtnRun:caption:&Run"};
 
 class ReentrancyTest : public ::testing::Test {
   protected:
@@ -75,7 +80,7 @@ TEST_F(ReentrancyTest, ACancelClickStopsTheWalk) {
     rig.engine.BtnRunClick(rig.run);
 
     EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), StopTreeLog(kCancelClick, kDir, kFile), RunEnd("BtnRun")));
-    EXPECT_EQ(rig.run.caption, "Run");
+    EXPECT_EQ(rig.run.caption, "&Run");
     EXPECT_FALSE(rig.engine.StopRequested);
     EXPECT_EQ(rig.fs.FindFirstCallsTotal(), 4);
 }
@@ -147,13 +152,13 @@ TEST_F(ReentrancyTest, ASecondRunWalksEverythingThenTheFirstWalkGoesOn) {
 
     EXPECT_EQ(rig.window.log,
               Join(RunStart("BtnRun"), DataWalk(1, 2, kDir, kFile), kCancelClick, RunStart("BtnRun"),
-                   DataWalk(1, 5, kDir, kFile), RunEnd("BtnRun"), DataWalk(3, 5, kDir, kFile), RunEnd("BtnRun")));
-    EXPECT_EQ(rig.run.caption, "Run");
+                   DataWalk(1, 5, kDir, kFile), NestedRunEnd("BtnRun"), DataWalk(3, 5, kDir, kFile), RunEnd("BtnRun")));
+    EXPECT_EQ(rig.run.caption, "&Run");
     EXPECT_FALSE(rig.engine.StopRequested);
 }
 
-TEST_F(ReentrancyTest, StoppingAWalkOfTheSecondRunButtonResetsTheFirstOnesCaption) {
-    FakeButton run2(rig.window.log, "BtnRun2", 0, "Run");
+TEST_F(ReentrancyTest, AfterANestedRunOfTheSecondButtonStopsTheVisibleButtonStillCancelsTheFirst) {
+    FakeButton run2(rig.window.log, "BtnRun2", 0, "&Run");
     std::vector<std::string> captions;  // BtnRun, BtnRun2 at pumps 2 and 4
     rig.window.onPump = [&](int pump) {
         if (pump == 1)
@@ -170,11 +175,46 @@ TEST_F(ReentrancyTest, StoppingAWalkOfTheSecondRunButtonResetsTheFirstOnesCaptio
 
     EXPECT_EQ(rig.window.log,
               Join(RunStart("BtnRun"), DataWalk(1, 1, kDir, kFile), RunStart("BtnRun2"), DataWalk(1, 2, kDir, kFile),
-                   "sound", "BtnRun2:caption:Run", "cursor:idle", "caption:Run",  // the stopping level
-                   RunEnd("BtnRun2"), DataWalk(2, 5, kDir, kFile), RunEnd("BtnRun")));
-    // While BtnRun's own walk still runs, the stop has put its caption back to "Run".
-    EXPECT_EQ(captions, std::vector<std::string>({"Cancel", "Cancel", "Run", "Run"}));
+                   "sound", "BtnRun2:caption:&Run", "cursor:idle", "caption:&Run",  // the stopping level
+                   NestedRunEnd("BtnRun2"), DataWalk(2, 5, kDir, kFile), RunEnd("BtnRun")));
+    // BtnRun's own walk still runs once the nested one has ended: its button reads "Cancel" again.
+    EXPECT_EQ(captions, std::vector<std::string>({"Cancel", "Cancel", "Cancel", "&Run"}));
+    EXPECT_EQ(run2.caption, "&Run");
     EXPECT_FALSE(rig.engine.StopRequested);
+}
+
+// The hidden second button (Alt+R while BtnRun reads "Cancel", or the first design's second button) starts
+// a Run: the visible button reads "Cancel" all the while, and a click on it cancels that Run.
+TEST_F(ReentrancyTest, ARunOfTheHiddenButtonShowsCancelOnTheVisibleOneWhichCancelsIt) {
+    FakeButton run2(rig.window.log, "BtnRun2", 0, "&Run");
+    std::string visibleWhileGoing;
+    rig.window.onPump = [&](int pump) {
+        if (pump != 2)
+            return;
+        visibleWhileGoing = rig.run.caption;
+        rig.engine.BtnRunClick(rig.run);
+    };
+
+    rig.engine.BtnRunClick(run2);
+
+    EXPECT_EQ(visibleWhileGoing, "Cancel");
+    EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun2"), DataWalk(1, 2, kDir, kFile), kCancelClick, "cursor:idle",
+                                   "caption:&Run", RunEnd("BtnRun2")));
+    EXPECT_EQ(rig.fs.AttributesOf(R"(C:\Data\b.txt)"), kAttrArchive) << "the walk stopped before it";
+    EXPECT_EQ((std::vector<std::string>{rig.run.caption, run2.caption}), std::vector<std::string>(2, "&Run"));
+    EXPECT_FALSE(rig.engine.StopRequested);
+}
+
+// Alt+R reaches the first button whose caption marks "R": each Run must give that marker back.
+TEST_F(ReentrancyTest, EveryRunGivesTheMarkedLetterBackSoTheNextOneStartsFromTheSameButton) {
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        rig.window.log.clear();
+        rig.engine.BtnRunClick(rig.run);
+        EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), DataWalk(1, 5, kDir, kFile), RunEnd("BtnRun")));
+        EXPECT_EQ(rig.run.caption, kRunCaption);
+    }
+    EXPECT_EQ(std::string(kRunCaption), "&Run");
 }
 
 TEST_F(ReentrancyTest, BoxesToggledDuringAWalkCountOnlyFromTheNextCommand) {

@@ -441,7 +441,7 @@ TEST(Undo, StopsAtADamagedLineAndKeepsItForAPersonToRead) {
 TEST(Undo, ALaterVersionsJournalIsOfferedButNotRead) {
     UndoRig rig;
     rig.engine.BtnRunClick(rig.run);
-    const std::string newer = "TarvikAttributes undo journal 3\tlines of another kind\n" +
+    const std::string newer = "TarvikAttributes undo journal 4\tlines of another kind\n" +
                               JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)") +
                               JournalEntryLine(0x10, 0x13, R"(C:\Data)");
     rig.journals.Put("j0002", newer);
@@ -453,7 +453,7 @@ TEST(Undo, ALaterVersionsJournalIsOfferedButNotRead) {
 
     EXPECT_EQ(rig.EndStatus(), "  Undo: the journal is of a newer version.");
     EXPECT_EQ(rig.EndDetails(),
-              "The undo journal j0002 was written by a newer version of TarvikAttributes (format 3). "
+              "The undo journal j0002 was written by a newer version of TarvikAttributes (format 4). "
               "This version does not read it, so nothing was changed.");
     EXPECT_EQ(rig.fs.SetCalls().size(), sets);
     EXPECT_EQ(rig.journals.Content("j0002"), newer);

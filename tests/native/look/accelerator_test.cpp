@@ -78,10 +78,10 @@ TEST(ButtonForLetter, AltReachesEveryButtonAndALetterAloneNoneThatIsAltOnly) {
     } cases[] = {
         {"Alt+R", MainButtons("&Run", "&Run", "&Undo"), 'R', true, kRun},
         {"r alone", MainButtons("&Run", "&Run", "&Undo"), 'r', false, kRun},
-        // After the first Run, BtnRun reads "Run": the letter reaches the hidden second button.
-        {"Alt+R after a Run", MainButtons("Run", "&Run", "&Undo"), 'R', true, kRun2},
-        {"r alone after a Run", MainButtons("Run", "&Run", "&Undo"), 'r', false, kRun2},
-        {"Alt+R after both ran", MainButtons("Run", "Run", "&Undo"), 'R', true, kNone},
+        // While a Run goes, BtnRun reads "Cancel": the letter reaches the hidden second button.
+        {"Alt+R while a Run goes", MainButtons("Cancel", "&Run", "&Undo"), 'R', true, kRun2},
+        {"r alone while a Run goes", MainButtons("Cancel", "&Run", "&Undo"), 'r', false, kRun2},
+        {"Alt+R while both Run", MainButtons("Cancel", "Cancel", "&Undo"), 'R', true, kNone},
         {"Alt+U", MainButtons("&Run", "&Run", "&Undo"), 'U', true, kUndo},
         {"u alone, a stray key", MainButtons("&Run", "&Run", "&Undo"), 'u', false, kNone},
         {"U alone", MainButtons("&Run", "&Run", "&Undo"), 'U', false, kNone},
@@ -105,7 +105,7 @@ TEST(AltShortcutText, NamesTheLetterAButtonIsReachedByWithAlt) {
         const char* text;
     } cases[] = {
         {{"&Run"}, "Alt+R"},
-        {{"Run"}, ""},  // no marker after the first Run
+        {{"Run"}, ""},  // no marker
         {{"&Undo", '\0', true}, "Alt+U"},
         {{"Cancel", '\0', true}, ""},
         {{"just this one", 'J', true}, "Alt+J"},

@@ -16,6 +16,7 @@ kill would, and undoes what it got to.
 """
 
 import os
+import shutil
 import socket
 import stat
 import zlib
@@ -393,8 +394,8 @@ def walk_case(folder, trailing_backslash, boxes):
         walked = statuses[1:-1]
         tw.check_equal(sorted(walked), sorted(expected.statuses), "the entries the walk showed")
         check_preorder(walked, folder_path if trailing_backslash else folder_path.rsplit("\\", 1)[0])
-        tw.check_equal(others_of(events), ["caption=Cancel", "busy-cursor", "caption=Run", "idle-cursor"],
-                       "the other window calls")
+        tw.check_equal(others_of(events), ["caption=Cancel", "run-caption=Cancel", "busy-cursor", "caption=&Run",
+                                           "run-caption=&Run", "idle-cursor"], "the other window calls")
         check_tree(base, linux_before, probe_before, expected.changed, boxes)
     finally:
         tw.remove_tree(base)
@@ -417,9 +418,27 @@ def single_case(target, tag, boxes, expected_statuses, changes=True):
         tw.remove_tree(base)
 
 
+def short_name_case(target, boxes):
+    """"just this one" on the 8.3 short name Wine makes for a long one ("SECOND~1.TXT" or a hashed
+    "SECO~5R1.TXT") changes that entry as its long name does, and says so only when it has."""
+    base = build_tree()
+    try:
+        long_path = tw.wine_path(os.path.join(base, target))
+        short = tw.probe("short-name", long_path)["short"]
+        tw.check_equal((short != long_path, "~" in short.rsplit("\\", 1)[-1]), (True, True),
+                       "a short name for %s: %s" % (long_path, short))
+        linux_before = linux_state(base)
+        probe_before = probe_state(base)
+        events = run_engine(short, boxes, 1)
+        tw.check_equal(statuses_of(events), ["", DONE], "statuses")
+        check_tree(base, linux_before, probe_before, {os.path.normpath(target)}, boxes)
+    finally:
+        tw.remove_tree(base)
+
+
 # ---- the undo journal ------------------------------------------------------------------------------
 
-JOURNAL_HEADER = "TarvikAttributes undo journal 2"
+JOURNAL_HEADER = "TarvikAttributes undo journal 3"
 ARCHIVE = 0x20
 
 
@@ -495,13 +514,20 @@ def run_then_undo(boxes):
                 expected[tw.wine_path(os.path.join(base, relative))] = (before, wanted & kept)
         links = {tw.wine_path(os.path.join(base, relative)) for relative in LINKS}
         observed = {}
-        for path, (old, new_value) in entries.items():
+        identities = {}
+        for fields in entry_lines(lines):
+            path, old, new_value = fields[2], int(fields[0], 16), int(fields[1], 16)
             if path in links:
                 continue
             relative = os.path.relpath(path[2:].replace("\\", "/"), base)
             _, kept = kept_bits(linux_before[relative])
             observed[path] = (old & kept, new_value & kept)
+            # The entry's identity, from the open the Run made anyway: Wine's file index is the inode.
+            index = int(fields[3].split("-")[1], 16) if len(fields) == 4 else None
+            identities[path] = (index, os.lstat(os.path.join(base, relative)).st_ino)
         tw.check_equal(observed, expected, "the journaled entries and their values")
+        tw.check_equal({path: ids for path, ids in identities.items() if ids[0] != ids[1]}, {},
+                       "journaled identities (file index, inode) that differ")
 
         events = run_engine(top, boxes, "undo")
         tw.check_equal(statuses_of(events)[-1], "  Undo: %d put back." % len(entries), "the undo's end text")
@@ -527,6 +553,46 @@ def run_then_undo(boxes):
 KILLED_FOLDERS = 20
 KILLED_FILES = 400  # in each folder: a Run of them takes seconds under Wine
 KILLED_AFTER_LINES = 300
+
+
+def undo_through_a_folder_made_a_link_since():
+    """A folder of the tree replaced by a Linux symbolic link after the Run, to a copy of it outside
+    (same names, the values the Run gave): the undo leaves everything behind the link alone, counts
+    it, and names the link; the rest of the tree is put back. Wine shows the link to a folder as a
+    reparse point (GetFileAttributesA), and a read through it reaches the copy."""
+    base = build_tree()
+    try:
+        top = tw.wine_path(os.path.join(base, "top"))
+        journals_before = journal_names()
+        run_engine(top, HIDDEN_FOLDERS_SYSTEM_FILES, 0)
+        (journal,) = sorted(journal_names() - journals_before)
+        level1 = os.path.join(base, "top", "level1")
+        behind = [fields[2] for fields in entry_lines(read_journal(journal))
+                  if fields[2] == tw.wine_path(level1) or fields[2].startswith(tw.wine_path(level1) + "\\")]
+        assert len(behind) >= 4, "entries journaled in top/level1: %r" % behind
+
+        copy = os.path.join(base, "outside", "level1 copy")
+        shutil.copytree(level1, copy, symlinks=True)  # with user.DOSATTRIB
+        os.rename(level1, level1 + " moved")
+        os.symlink(copy, level1)
+        copy_before = linux_state(os.path.join(base, "outside"))
+        link = tw.probe("attr", tw.wine_path(level1))["attr"]
+        tw.check_equal(int(link, 16) & 0x400, 0x400, "the reparse bit Wine shows on the link (%s)" % link)
+
+        events = run_engine(top, HIDDEN_FOLDERS_SYSTEM_FILES, "undo")
+        status = statuses_of(events)[-1]
+        tw.check_equal(status.endswith(", %d failed." % len(behind)), True, "the undo's end text: %r" % status)
+        check_state(linux_state(os.path.join(base, "outside")), copy_before, "what the link leads to")
+        details = details_of(events)[-1]
+        assert ("%d entries are now reached through a link or junction made since" % len(behind)) in details, \
+            details
+        assert ("Now reached through a link or junction, %s," % tw.wine_path(level1)) in details, details
+        # Outside the link, the Run is undone.
+        tw.check_equal(dos_bits(os.path.join(base, "top", "hidden.txt")) & HIDDEN, HIDDEN, "top/hidden.txt undone")
+    finally:
+        if os.path.islink(os.path.join(base, "top", "level1")):
+            os.unlink(os.path.join(base, "top", "level1"))
+        tw.remove_tree(base)
 
 
 def killed_run_is_undone():
@@ -624,12 +690,17 @@ CASES = [
     tw.case("run_deep_in_the_long_chain", walk_case, "top/deep/" + CHAIN_LINK, False, HIDDEN_FOLDERS_SYSTEM_FILES),
     tw.case("run_then_undo_through_the_journal", run_then_undo, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
     killed_run_is_undone,
+    undo_through_a_folder_made_a_link_since,
     tw.case("just_this_one_on_the_folder", single_case, "top", 1, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES,
             ["", DONE]),
     tw.case("just_this_one_on_a_file", single_case, "top/Ωμέγα/日本.txt", 1, HIDDEN_FOLDERS_SYSTEM_FILES,
             ["", DONE]),
     tw.case("just_this_one_on_the_deepest_file", single_case, deepest_file, 1, HIDDEN_FOLDERS_SYSTEM_FILES,
             ["", DONE]),
+    tw.case("just_this_one_on_the_short_name_of_a_file", short_name_case, "top/with blank/second file.txt",
+            HIDDEN_FOLDERS_SYSTEM_FILES),
+    tw.case("just_this_one_on_the_short_name_of_a_folder", short_name_case, "top/with blank",
+            SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
     tw.case("run_on_a_file", single_case, "top/with blank/second file.txt", 0, HIDDEN_FOLDERS_SYSTEM_FILES,
             ["", "  PATH", DONE]),
     tw.case("just_this_one_with_trailing_backslash_does_nothing", single_case, "top/", 1,

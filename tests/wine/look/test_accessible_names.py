@@ -135,10 +135,10 @@ def buttons_name_their_shortcuts_and_boxes_read_as_check_buttons():
     tw.check_equal([s & STATE_SYSTEM_CHECKED for s in state], [STATE_SYSTEM_CHECKED], "the first box's state")
 
 
-def undo_names_alt_u_and_run_none_after_its_marker_went():
+def undo_names_alt_u_and_run_alt_r_after_a_run():
     launch_with_undo_offered()
-    # The Run gave BtnRun the caption "Run", without marker: Alt+R now reaches the hidden BtnRun2.
-    tw.check_equal(shortcuts(MAIN, (ID_UNDO, ID["kIdBtnRun"])), {ID_UNDO: "Alt+U", ID["kIdBtnRun"]: ""},
+    # The Run gave BtnRun its caption "&Run" back, marker and all.
+    tw.check_equal(shortcuts(MAIN, (ID_UNDO, ID["kIdBtnRun"])), {ID_UNDO: "Alt+U", ID["kIdBtnRun"]: "Alt+R"},
                    "the shortcuts of Undo and Run after a Run")
 
 
@@ -182,4 +182,4 @@ def about_window_controls_have_names():
 
 tw.run_cases(main_window_controls_have_names, undo_button_has_its_name, about_window_controls_have_names,
              buttons_name_their_shortcuts_and_boxes_read_as_check_buttons,
-             undo_names_alt_u_and_run_none_after_its_marker_went, status_line_announces_each_command_end_once)
+             undo_names_alt_u_and_run_alt_r_after_a_run, status_line_announces_each_command_end_once)

@@ -29,7 +29,7 @@ def run_changes_the_whole_tree():
     set_box(ID_HIDDEN_D, True)
     click(ID_RUN)
     wait_status(DONE)
-    tw.check_equal(text(ID_RUN), "Run", "Run button caption after the run")
+    tw.check_equal(text(ID_RUN), "&Run", "Run button caption after the run")
     tw.check_equal([dos_bits(p) & (HIDDEN | SYSTEM) for p in files], [HIDDEN] * 3, "files' Hidden/System")
     tw.check_equal([read_only(p) for p in files], [False] * 3, "files' read-only state")
     folders = [top, os.path.join(top, "sub"), os.path.join(top, "sub", "deeper")]
@@ -184,7 +184,7 @@ def cancel_stops_a_long_walk_early():
     start_walking()
     click(ID_RUN)
     wait_status(DONE)
-    tw.check_equal(text(ID_RUN), "Run", "Run caption after cancelling")
+    tw.check_equal(text(ID_RUN), "&Run", "Run caption after cancelling")
     left = still_with(top, HIDDEN)
     assert 0 < left < 3000, "a cancelled walk must stop early: %d of 3000 files still hidden" % left
 
@@ -258,19 +258,36 @@ def about_during_a_walk_and_the_status_line_after_covering_and_moving():
     tw.check_equal(text(ID_STATUS), DONE, "status line text read through WM_GETTEXT")
 
 
-def alt_r_reaches_the_first_button_holding_the_marker():
+def alt_r_runs_every_time():
+    """Each Run gives BtnRun its marked letter back, so Alt+R three times in a row runs three times."""
     top = os.path.join(tw.work_dir("alt"), "top")
     os.mkdir(top)
     launch('"%s"' % tw.wine_path(top))
+    for run in range(1, 4):
+        set_dos_bits(top, HIDDEN)
+        tw.xdo("key", "alt+r")
+        # The status line reads the done text from the Run before: the changed folder tells this one.
+        tw.wait_for("Alt+R number %d to run" % run, lambda: dos_bits(top) & HIDDEN == 0)
+        tw.probe("wait-text", MAIN, ID_RUN, "&Run", 20000)
+        wait_status(DONE)
+        tw.check_equal((text(ID_RUN), text(ID_RUN2)), ("&Run", "&Run"), "captions after Alt+R number %d" % run)
+
+
+def the_visible_button_cancels_a_run_of_the_hidden_one():
+    """During a Run, Alt+R reaches the hidden second button (the visible one reads "Cancel"), which
+    starts a Run nested in the first; the visible button reads "Cancel" throughout, and cancels."""
+    top = make_flat_tree(20000)  # long enough for both clicks
+    launch('"%s"' % tw.wine_path(top))
+    start_walking()
     tw.xdo("key", "alt+r")
+    tw.probe("wait-text", MAIN, ID_RUN2, "Cancel", 20000)
+    tw.check_equal(text(ID_RUN), "Cancel", "the visible button during the nested Run")
+    click(ID_RUN)  # stops the nested Run; the first goes on
+    tw.probe("wait-text", MAIN, ID_RUN2, "&Run", 20000)
+    tw.probe("wait-text", MAIN, ID_RUN, "Cancel", 20000)
+    click(ID_RUN)  # stops the first
     wait_status(DONE)
-    tw.check_equal((text(ID_RUN), text(ID_RUN2)), ("Run", "&Run"), "captions after the first Alt+R")
-    # BtnRun now reads "Run": the letter reaches the hidden BtnRun2, whose caption the run turns into "Run".
-    set_dos_bits(top, HIDDEN)
-    tw.xdo("key", "alt+r")
-    tw.probe("wait-text", MAIN, ID_RUN2, "Run", 20000)
-    wait_status(DONE)
-    tw.check_equal(dos_bits(top) & HIDDEN, 0, "the second Alt+R ran the command")
+    tw.check_equal((text(ID_RUN), text(ID_RUN2)), ("&Run", "&Run"), "captions after both Runs")
 
 
 BROWSER = "Browse For Folder"
@@ -427,7 +444,8 @@ tw.run_cases(
     cancel_stops_a_long_walk_early,
     exit_during_a_walk_ends_the_program,
     about_during_a_walk_and_the_status_line_after_covering_and_moving,
-    alt_r_reaches_the_first_button_holding_the_marker,
+    alt_r_runs_every_time,
+    the_visible_button_cancels_a_run_of_the_hidden_one,
     tab_moves_through_the_path_field_and_the_boxes,
     title_bar_drag_moves_the_window,
     look_follows_activation,

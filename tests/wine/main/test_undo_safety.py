@@ -169,7 +169,7 @@ def an_undo_still_cancels_after_a_run_started_inside_it():
                 lambda: text(ID_STATUS).startswith("  " + tw.wine_path(undone) + "\\"), timeout=30,
                 observe=lambda: text(ID_STATUS))
     tw.check_equal(undo_shown(), (True, True, "Cancel"), "the Undo button while its undo goes on")
-    tw.check_equal(text(ID_RUN), "Run", "the Run button")
+    tw.check_equal(text(ID_RUN), "&Run", "the Run button")
 
     click(ID_UNDO)
     wait_status_matching(r"  Undo stopped: \d+ put back\.")

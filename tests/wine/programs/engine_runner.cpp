@@ -10,7 +10,7 @@
 //
 // Output (see line_output.h): "path=", "boxes=" and "tag=" echo what arrived, then one line per
 // window call in order: "status=TEXT", "caption=TEXT", "information=TEXT", "busy-cursor=",
-// "idle-cursor=", "run-caption-reset=", "focus-path=", "undo-offer=TIME|PATH" (empty: no offer).
+// "idle-cursor=", "run-caption=CAPTION", "focus-path=", "undo-offer=TIME|PATH" (empty: no offer).
 // Exit code 0, or 2 when the arguments are wrong.
 
 #include <cstdio>
@@ -33,7 +33,7 @@ class ConsoleWindow : public tarvik::CommandWindow {
     void RepaintNow() override {}
     void Pump() override {}
     void SetIdleCursor() override { PrintLine("idle-cursor", ""); }
-    void ResetRunCaption() override { PrintLine("run-caption-reset", ""); }
+    void SetRunCaption(const std::string& caption) override { PrintLine("run-caption", caption); }
     std::string PathText() override { return path_; }
     tarvik::AttributeBoxes CheckStates() override { return boxes_; }
     void SetBusyCursor() override { PrintLine("busy-cursor", ""); }

@@ -27,6 +27,7 @@
 //                                         MS, default 5000)
 //   attr PATH                             GetFileAttributesA, in hex
 //   set-attr PATH HEX                     SetFileAttributesA
+//   short-name PATH                       GetShortPathNameA: the path with its 8.3 names
 //   memory                                physical memory in bytes
 //   reg-query KEY [NAME]                  a value's type and data, or every value and direct subkey, in
 //                                         the 64-bit view, the data as reg.exe's query prints it but read
@@ -93,6 +94,7 @@ const Command kCommands[] = {
     {"dpi-changed", 6, 7, tarvik_probe::CmdDpiChanged},
     {"attr", 1, 1, tarvik_probe::CmdAttr},
     {"set-attr", 2, 2, tarvik_probe::CmdSetAttr},
+    {"short-name", 1, 1, tarvik_probe::CmdShortName},
     {"memory", 0, 0, tarvik_probe::CmdMemory},
     {"reg-query", 1, 2, tarvik_probe::CmdRegQuery},
     {"reg-set", 4, 4, tarvik_probe::CmdRegSet},

@@ -46,6 +46,7 @@ bool CmdDpiChanged(const Args& args, Result& result);
 // probe_system.cpp
 bool CmdAttr(const Args& args, Result& result);
 bool CmdSetAttr(const Args& args, Result& result);
+bool CmdShortName(const Args& args, Result& result);
 bool CmdMemory(const Args& args, Result& result);
 
 // probe_registry.cpp

@@ -23,6 +23,18 @@ bool CmdSetAttr(const Args& args, Result& result) {
     return true;
 }
 
+bool CmdShortName(const Args& args, Result& result) {
+    result.Add("path", args[0]);
+    const DWORD size = GetShortPathNameA(args[0].c_str(), nullptr, 0);
+    std::string shortPath(size, '\0');
+    const DWORD length = size ? GetShortPathNameA(args[0].c_str(), shortPath.data(), size) : 0;
+    if (length == 0 || length >= size)
+        return result.Fail(ErrorText("GetShortPathNameA"));
+    shortPath.resize(length);
+    result.Add("short", shortPath);
+    return true;
+}
+
 bool CmdMemory(const Args&, Result& result) {
     MEMORYSTATUSEX status = {};
     status.dwLength = sizeof(status);
