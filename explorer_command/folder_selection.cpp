@@ -1,0 +1,57 @@
+#include "explorer_command/folder_selection.h"
+
+namespace tarvik {
+namespace {
+
+constexpr SFGAOF kWanted = SFGAO_FOLDER | SFGAO_FILESYSTEM;
+constexpr SFGAOF kAsked = kWanted | SFGAO_STREAM;
+
+// Releases a COM pointer or a CoTaskMem text at the end of a scope, also when a copy throws.
+struct ReleaseOnExit {
+    IUnknown* object;
+    ~ReleaseOnExit() {
+        if (object != nullptr)
+            object->Release();
+    }
+};
+struct FreeOnExit {
+    void* memory;
+    ~FreeOnExit() { CoTaskMemFree(memory); }
+};
+
+std::optional<std::wstring> FolderPath(IShellItem* item) {
+    SFGAOF attributes = 0;
+    // S_FALSE only says that not all the attributes asked for are set; the mask tells which.
+    if (FAILED(item->GetAttributes(kAsked, &attributes)) || (attributes & kAsked) != kWanted)
+        return std::nullopt;
+    PWSTR path = nullptr;
+    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || path == nullptr)
+        return std::nullopt;
+    const FreeOnExit freePath{path};
+    if (path[0] == L'\0')
+        return std::nullopt;
+    return std::wstring(path);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::wstring>> SelectedFolders(IShellItemArray* items) {
+    DWORD count = 0;
+    if (items == nullptr || FAILED(items->GetCount(&count)) || count == 0 || count > kMostFolders)
+        return std::nullopt;
+    std::vector<std::wstring> folders;
+    folders.reserve(count);
+    for (DWORD i = 0; i < count; ++i) {
+        IShellItem* item = nullptr;
+        if (FAILED(items->GetItemAt(i, &item)) || item == nullptr)
+            return std::nullopt;
+        const ReleaseOnExit releaseItem{item};
+        std::optional<std::wstring> path = FolderPath(item);
+        if (!path)
+            return std::nullopt;
+        folders.push_back(std::move(*path));
+    }
+    return folders;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,589 @@
+// explorer_command_tests: drives our Explorer command (TarvikAttributesShell.dll) inside this process
+// under Wine, as Explorer's surrogate would: the class object, the title and icon, the state for a
+// table of selections, whether the DLL may go, and Invoke. Wine has no Explorer that calls an
+// IExplorerCommand, so this program plays its part with item arrays made from parsing names.
+//
+//   explorer_command_tests DLL_FOLDER WORK_FOLDER   the in-process cases; WORK_FOLDER holds the
+//                                                   fixture test_explorer_command.py makes
+//   explorer_command_tests DLL_FOLDER --invoke FOLDER...
+//                                                   GetState, then Invoke, on an array of the folders
+//                                                   ("own:PATH": an item of our own, see OwnFolderItem)
+//   explorer_command_tests --create                 CoCreateInstance of the class, as registered
+//
+// Each case prints "ok=NAME" or "failed=NAME: WHY", each state row "state=..." (line_output.h);
+// exit code 0 when all passed.
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "explorer_command/explorer_command_id.h"
+#include "tests/wine/programs/line_output.h"
+
+namespace {
+
+constexpr wchar_t kDllName[] = L"TarvikAttributesShell.dll";
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty())
+        return {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                          nullptr, nullptr);
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes, nullptr, nullptr);
+    return out;
+}
+
+std::string HresultText(HRESULT result) {
+    char text[16];
+    snprintf(text, sizeof(text), "0x%08lX", static_cast<unsigned long>(result));
+    return text;
+}
+
+void Check(bool condition, const std::string& what) {
+    if (!condition)
+        throw std::runtime_error(what);
+}
+
+void CheckResult(HRESULT observed, HRESULT expected, const std::string& call) {
+    if (observed != expected)
+        throw std::runtime_error(call + " answered " + HresultText(observed) + ", not " + HresultText(expected));
+}
+
+// A COM pointer released at the end of its scope.
+template <typename Interface>
+class Ref {
+  public:
+    Ref() = default;
+    explicit Ref(Interface* object) : object_(object) {}
+    ~Ref() { Reset(); }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    Interface* operator->() const { return object_; }
+    Interface* get() const { return object_; }
+    Interface** Out() {
+        Reset();
+        return &object_;
+    }
+    void** OutVoid() { return reinterpret_cast<void**>(Out()); }
+    void Reset() {
+        if (object_ != nullptr)
+            object_->Release();
+        object_ = nullptr;
+    }
+
+  private:
+    Interface* object_ = nullptr;
+};
+
+// A text the callee allocated with CoTaskMemAlloc.
+std::wstring TakeText(LPWSTR text) {
+    std::wstring copy = text != nullptr ? text : L"";
+    CoTaskMemFree(text);
+    return copy;
+}
+
+// The DLL loaded from its folder, and its two exports.
+struct Dll {
+    HMODULE module = nullptr;
+    std::wstring folder;
+    HRESULT(STDAPICALLTYPE* getClassObject)(REFCLSID, REFIID, void**) = nullptr;
+    HRESULT(STDAPICALLTYPE* canUnloadNow)() = nullptr;
+};
+Dll dll;
+
+void LoadDll(const std::wstring& folder) {
+    dll.folder = folder;
+    if (!dll.folder.empty() && dll.folder.back() != L'\\')
+        dll.folder += L'\\';
+    dll.module = LoadLibraryW((dll.folder + kDllName).c_str());
+    Check(dll.module != nullptr, "LoadLibraryW of " + Utf8(dll.folder + kDllName) + " failed, error " +
+                                     std::to_string(GetLastError()));
+    dll.getClassObject = reinterpret_cast<decltype(dll.getClassObject)>(
+        reinterpret_cast<void*>(GetProcAddress(dll.module, "DllGetClassObject")));
+    dll.canUnloadNow = reinterpret_cast<decltype(dll.canUnloadNow)>(
+        reinterpret_cast<void*>(GetProcAddress(dll.module, "DllCanUnloadNow")));
+    Check(dll.getClassObject != nullptr && dll.canUnloadNow != nullptr, "the DLL lacks an export");
+}
+
+void MakeFactory(Ref<IClassFactory>& factory) {
+    CheckResult(dll.getClassObject(tarvik::kExplorerCommandClsid, IID_IClassFactory, factory.OutVoid()), S_OK,
+                "DllGetClassObject");
+}
+
+void MakeCommand(Ref<IExplorerCommand>& command) {
+    Ref<IClassFactory> factory;
+    MakeFactory(factory);
+    CheckResult(factory->CreateInstance(nullptr, IID_IExplorerCommand, command.OutVoid()), S_OK,
+                "IClassFactory::CreateInstance");
+}
+
+// Our own item array of the items given (which it holds while it lives): one with no item, which
+// Explorer never hands over, and one holding an item of our own.
+class ListItemArray final : public IShellItemArray {
+  public:
+    explicit ListItemArray(std::vector<IShellItem*> items) : items_(std::move(items)) {}
+    ~ListItemArray() {
+        for (IShellItem* item : items_)
+            item->Release();
+    }
+    IFACEMETHODIMP QueryInterface(REFIID id, void** object) override {
+        if (id == IID_IUnknown || id == IID_IShellItemArray) {
+            *object = static_cast<IShellItemArray*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    IFACEMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    IFACEMETHODIMP_(ULONG) Release() override {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    IFACEMETHODIMP BindToHandler(IBindCtx*, REFGUID, REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOTIMPL;
+    }
+    IFACEMETHODIMP GetPropertyStore(GETPROPERTYSTOREFLAGS, REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOTIMPL;
+    }
+    IFACEMETHODIMP GetPropertyDescriptionList(REFPROPERTYKEY, REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOTIMPL;
+    }
+    IFACEMETHODIMP GetAttributes(SIATTRIBFLAGS, SFGAOF, SFGAOF* attributes) override {
+        *attributes = 0;
+        return E_NOTIMPL;
+    }
+    IFACEMETHODIMP GetCount(DWORD* count) override {
+        *count = static_cast<DWORD>(items_.size());
+        return S_OK;
+    }
+    IFACEMETHODIMP GetItemAt(DWORD index, IShellItem** item) override {
+        *item = index < items_.size() ? items_[index] : nullptr;
+        if (*item == nullptr)
+            return E_INVALIDARG;
+        (*item)->AddRef();
+        return S_OK;
+    }
+    IFACEMETHODIMP EnumItems(IEnumShellItems** items) override {
+        *items = nullptr;
+        return E_NOTIMPL;
+    }
+
+  private:
+    std::vector<IShellItem*> items_;
+    ULONG references_ = 1;
+};
+
+// A folder of the file system as an item of our own, for a path longer than Wine 8's shell items
+// hold: their file-system path stops at 259 characters.
+class OwnFolderItem final : public IShellItem {
+  public:
+    explicit OwnFolderItem(std::wstring path) : path_(std::move(path)) {}
+    IFACEMETHODIMP QueryInterface(REFIID id, void** object) override {
+        if (id == IID_IUnknown || id == IID_IShellItem) {
+            *object = static_cast<IShellItem*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    IFACEMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    IFACEMETHODIMP_(ULONG) Release() override {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    IFACEMETHODIMP BindToHandler(IBindCtx*, REFGUID, REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOTIMPL;
+    }
+    IFACEMETHODIMP GetParent(IShellItem** parent) override {
+        *parent = nullptr;
+        return E_NOTIMPL;
+    }
+    IFACEMETHODIMP GetDisplayName(SIGDN form, LPWSTR* name) override {
+        *name = nullptr;
+        return form == SIGDN_FILESYSPATH ? SHStrDupW(path_.c_str(), name) : E_NOTIMPL;
+    }
+    IFACEMETHODIMP GetAttributes(SFGAOF mask, SFGAOF* attributes) override {
+        *attributes = mask & (SFGAO_FOLDER | SFGAO_FILESYSTEM);
+        return *attributes == mask ? S_OK : S_FALSE;
+    }
+    IFACEMETHODIMP Compare(IShellItem*, SICHINTF, int* order) override {
+        *order = 0;
+        return E_NOTIMPL;
+    }
+
+  private:
+    std::wstring path_;
+    ULONG references_ = 1;
+};
+
+// The shell's own item array of the items these parsing names name, as Explorer hands a selection.
+void MakeItemArray(const std::vector<std::wstring>& names, Ref<IShellItemArray>& items) {
+    std::vector<PIDLIST_ABSOLUTE> lists;
+    HRESULT result = S_OK;
+    std::string failed;
+    for (const std::wstring& name : names) {
+        PIDLIST_ABSOLUTE list = nullptr;
+        result = SHParseDisplayName(name.c_str(), nullptr, &list, 0, nullptr);
+        if (FAILED(result)) {
+            failed = "SHParseDisplayName of " + Utf8(name) + " answered " + HresultText(result);
+            break;
+        }
+        lists.push_back(list);
+    }
+    if (failed.empty())
+        result = SHCreateShellItemArrayFromIDLists(static_cast<UINT>(lists.size()),
+                                                   const_cast<PCIDLIST_ABSOLUTE_ARRAY>(lists.data()), items.Out());
+    for (PIDLIST_ABSOLUTE list : lists)
+        CoTaskMemFree(list);
+    Check(failed.empty(), failed);
+    CheckResult(result, S_OK, "SHCreateShellItemArrayFromIDLists");
+}
+
+// ---- the cases --------------------------------------------------------------------------------------
+
+std::wstring work;  // the fixture's folder, with its final "\"
+
+void ClassIdText() {
+    CLSID parsed = {};
+    const std::wstring text = [] {
+        const std::string narrow = TARVIK_EXPLORER_COMMAND_CLSID_TEXT;
+        return std::wstring(narrow.begin(), narrow.end());
+    }();
+    CheckResult(CLSIDFromString(text.c_str(), &parsed), NOERROR, "CLSIDFromString of the class id's text");
+    Check(parsed == tarvik::kExplorerCommandClsid, "the class id's text and GUID differ");
+}
+
+void ClassObject() {
+    Ref<IClassFactory> factory;
+    MakeFactory(factory);
+    Ref<IUnknown> unknown;
+    CheckResult(dll.getClassObject(IID_IExplorerCommand, IID_IClassFactory, unknown.OutVoid()),
+                CLASS_E_CLASSNOTAVAILABLE, "DllGetClassObject of another class");
+    Check(unknown.get() == nullptr, "DllGetClassObject of another class handed out an object");
+    CheckResult(factory->CreateInstance(factory.get(), IID_IUnknown, unknown.OutVoid()), CLASS_E_NOAGGREGATION,
+                "CreateInstance inside another object");
+    Ref<IExplorerCommand> command;
+    CheckResult(factory->CreateInstance(nullptr, IID_IExplorerCommand, command.OutVoid()), S_OK,
+                "CreateInstance of IExplorerCommand");
+    CheckResult(command->QueryInterface(IID_IContextMenu, unknown.OutVoid()), E_NOINTERFACE,
+                "QueryInterface for IContextMenu");
+    CheckResult(command->QueryInterface(IID_IUnknown, unknown.OutVoid()), S_OK, "QueryInterface for IUnknown");
+}
+
+void TitleIconAndTheRest() {
+    Ref<IExplorerCommand> command;
+    MakeCommand(command);
+    LPWSTR text = nullptr;
+    CheckResult(command->GetTitle(nullptr, &text), S_OK, "GetTitle");
+    const std::wstring title = TakeText(text);
+    Check(title == L"TarvikAttributes", "title " + Utf8(title));
+
+    CheckResult(command->GetIcon(nullptr, &text), S_OK, "GetIcon");
+    const std::wstring icon = TakeText(text);
+    const std::wstring program = dll.folder + L"TarvikAttributes.exe";
+    Check(icon == program + L",-1", "icon " + Utf8(icon) + ", not " + Utf8(program) + ",-1");
+    // What the location names is there, read as the shell reads an icon location (ExtractIconExW of
+    // Wine 8 takes -1 for "how many icons" even where it is asked for one).
+    HICON large = nullptr;
+    HICON small = nullptr;
+    CheckResult(SHDefExtractIconW(program.c_str(), -1, 0, &large, &small, MAKELONG(32, 16)), S_OK,
+                "SHDefExtractIconW of the program's icon of resource id 1");
+    Check(large != nullptr && small != nullptr, "SHDefExtractIconW gave no icon");
+    DestroyIcon(large);
+    DestroyIcon(small);
+
+    text = reinterpret_cast<LPWSTR>(1);
+    CheckResult(command->GetToolTip(nullptr, &text), E_NOTIMPL, "GetToolTip");
+    Check(text == nullptr, "GetToolTip left its out value set");
+    GUID name = {};
+    CheckResult(command->GetCanonicalName(&name), S_OK, "GetCanonicalName");
+    Check(name != GUID_NULL && name != tarvik::kExplorerCommandClsid, "canonical name is no GUID of its own");
+    EXPCMDFLAGS flags = 0xFF;
+    CheckResult(command->GetFlags(&flags), S_OK, "GetFlags");
+    Check(flags == ECF_DEFAULT, "flags " + std::to_string(flags));
+    IEnumExplorerCommand* commands = reinterpret_cast<IEnumExplorerCommand*>(1);
+    CheckResult(command->EnumSubCommands(&commands), E_NOTIMPL, "EnumSubCommands");
+    Check(commands == nullptr, "EnumSubCommands left its out value set");
+    CheckResult(command->GetState(nullptr, TRUE, nullptr), E_POINTER, "GetState without a place for the state");
+}
+
+struct StateRow {
+    const char* selection;
+    std::vector<std::wstring> names;  // parsing names; a leading "*" is a name inside the work folder
+    bool enabled;
+};
+
+// f1 to fN, folders of the fixture.
+std::vector<std::wstring> Folders(int last) {
+    std::vector<std::wstring> names;
+    for (int i = 1; i <= last; ++i)
+        names.push_back(L"*f" + std::to_wstring(i));
+    return names;
+}
+
+// One folder and 15 files: more than 15 items.
+std::vector<std::wstring> FolderAnd15Files() {
+    std::vector<std::wstring> names = {L"*f1"};
+    for (int i = 1; i <= 15; ++i)
+        names.push_back(L"*file" + std::to_wstring(i) + L".txt");
+    return names;
+}
+
+std::vector<StateRow> StateRows() {
+    return {
+        {"one folder", {L"*folder with blanks ä 程序"}, true},
+        {"a drive root", {L"C:\\"}, true},
+        {"a folder's background (Explorer hands the folder itself)", {L"*"}, true},
+        {"15 folders", Folders(15), true},
+        {"16 folders", Folders(16), false},
+        {"a file", {L"*file1.txt"}, false},
+        {"a file and a folder", {L"*f1", L"*file1.txt"}, false},
+        {"a folder and 15 files", FolderAnd15Files(), false},
+        {"a zip file", {L"*archive.zip"}, false},
+        // By its classic id: Wine 8 knows no "::{26EE0668-A00A-44D7-9371-BEB064C98683}" and parses it as
+        // the name of a file.
+        {"Control Panel", {L"::{21EC2020-3AEA-1069-A2DD-08002B30309D}"}, false},
+        {"This PC", {L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"}, false},
+    };
+}
+
+// What the shell says of an array's first item: the attributes the command asks for, and its
+// file-system path or what answered in its place.
+std::string FirstItemText(IShellItemArray* items) {
+    DWORD count = 0;
+    Ref<IShellItem> item;
+    if (items == nullptr || FAILED(items->GetCount(&count)) || count == 0 || FAILED(items->GetItemAt(0, item.Out())))
+        return "no item";
+    SFGAOF attributes = 0;
+    item->GetAttributes(SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_STREAM, &attributes);
+    std::string text = std::string(attributes & SFGAO_FOLDER ? "folder" : "not folder") +
+                       (attributes & SFGAO_FILESYSTEM ? ", file system" : ", not file system") +
+                       (attributes & SFGAO_STREAM ? ", stream" : "");
+    LPWSTR path = nullptr;
+    const HRESULT named = item->GetDisplayName(SIGDN_FILESYSPATH, &path);
+    text += SUCCEEDED(named) ? ", path " + Utf8(TakeText(path)) : ", no path (" + HresultText(named) + ")";
+    return text + (count > 1 ? "; " + std::to_string(count) + " items" : "");
+}
+
+std::string StateName(EXPCMDSTATE state) {
+    return state == ECS_ENABLED ? "enabled" : state == ECS_HIDDEN ? "hidden" : "state " + std::to_string(state);
+}
+
+EXPCMDSTATE StateOf(IExplorerCommand* command, IShellItemArray* items, BOOL okToBeSlow) {
+    EXPCMDSTATE state = 0xFF;
+    CheckResult(command->GetState(items, okToBeSlow, &state), S_OK, "GetState");
+    return state;
+}
+
+// One row, printed: the state asked as Explorer asks first (not OK to be slow) and again (OK), which
+// must agree. False when it is not the one expected.
+bool StateRowHolds(IExplorerCommand* command, const std::string& selection,
+                   const std::function<void(Ref<IShellItemArray>&)>& makeItems, bool enabled) {
+    const std::string expected = enabled ? "enabled" : "hidden";
+    try {
+        Ref<IShellItemArray> items;
+        makeItems(items);
+        const EXPCMDSTATE quick = StateOf(command, items.get(), FALSE);
+        const EXPCMDSTATE slow = StateOf(command, items.get(), TRUE);
+        const bool right = quick == slow && StateName(quick) == expected;
+        tarvik_test::PrintLine("state", selection + ": " + StateName(quick) +
+                                            (quick == slow ? "" : " (" + StateName(slow) + " when slow is OK)") +
+                                            (right ? "" : ", expected " + expected) + "  [" +
+                                            FirstItemText(items.get()) + "]");
+        return right;
+    } catch (const std::exception& e) {
+        tarvik_test::PrintLine("state", selection + ": " + e.what());
+        return false;
+    }
+}
+
+void StateTable() {
+    Ref<IExplorerCommand> command;
+    MakeCommand(command);
+    std::string wrong;
+    const auto row = [&](const std::string& selection, const std::function<void(Ref<IShellItemArray>&)>& makeItems,
+                         bool enabled) {
+        if (!StateRowHolds(command.get(), selection, makeItems, enabled))
+            wrong += (wrong.empty() ? "" : "; ") + selection;
+    };
+    for (StateRow& r : StateRows()) {
+        for (std::wstring& name : r.names)
+            if (name[0] == L'*')
+                name = name.size() == 1 ? work.substr(0, work.size() - 1) : work + name.substr(1);
+        row(r.selection, [&](Ref<IShellItemArray>& items) { MakeItemArray(r.names, items); }, r.enabled);
+    }
+    row("a null array", [](Ref<IShellItemArray>& items) { items.Reset(); }, false);
+    row("an empty array", [](Ref<IShellItemArray>& items) { *items.Out() = new ListItemArray({}); }, false);
+    Check(wrong.empty(), "wrong state for " + wrong);
+}
+
+void InvokeRefusesWhatItHides() {
+    Ref<IExplorerCommand> command;
+    MakeCommand(command);
+    CheckResult(command->Invoke(nullptr, nullptr), E_INVALIDARG, "Invoke on a null array");
+    Ref<IShellItemArray> items;
+    MakeItemArray({work + L"file1.txt"}, items);
+    CheckResult(command->Invoke(items.get(), nullptr), E_INVALIDARG, "Invoke on a file");
+}
+
+void UnloadCounts() {
+    const auto expect = [](HRESULT expected, const std::string& when) {
+        CheckResult(dll.canUnloadNow(), expected, "DllCanUnloadNow " + when);
+    };
+    expect(S_OK, "with nothing alive");
+    Ref<IClassFactory> factory;
+    MakeFactory(factory);
+    expect(S_FALSE, "while a class factory lives");
+    Ref<IExplorerCommand> command;
+    CheckResult(factory->CreateInstance(nullptr, IID_IExplorerCommand, command.OutVoid()), S_OK, "CreateInstance");
+    factory.Reset();
+    expect(S_FALSE, "while a command lives");
+    command.Reset();
+    expect(S_OK, "once the command is gone");
+    MakeFactory(factory);
+    CheckResult(factory->LockServer(TRUE), S_OK, "LockServer(TRUE)");
+    factory.Reset();
+    expect(S_FALSE, "while a lock holds");
+    MakeFactory(factory);
+    CheckResult(factory->LockServer(FALSE), S_OK, "LockServer(FALSE)");
+    factory.Reset();
+    expect(S_OK, "once the lock is undone");
+}
+
+struct Case {
+    const char* name;
+    void (*run)();
+};
+
+const Case kCases[] = {
+    {"class_id_text", ClassIdText},
+    {"unload_counts", UnloadCounts},  // first: it needs no object alive at its start
+    {"class_object", ClassObject},
+    {"title_icon_and_the_rest", TitleIconAndTheRest},
+    {"state_table", StateTable},
+    {"invoke_refuses_what_it_hides", InvokeRefusesWhatItHides},
+    {"unload_counts_at_the_end", UnloadCounts},
+};
+
+int RunCases() {
+    bool allPassed = true;
+    for (const Case& c : kCases) {
+        try {
+            c.run();
+            tarvik_test::PrintLine("ok", c.name);
+        } catch (const std::exception& e) {
+            tarvik_test::PrintLine("failed", std::string(c.name) + ": " + e.what());
+            allPassed = false;
+        }
+    }
+    return allPassed ? 0 : 1;
+}
+
+// Invoke as Explorer calls it once the menu command is chosen, on the shell's items of the folders;
+// a folder given as "own:PATH" is an item of our own (OwnFolderItem).
+int Invoke(const std::vector<std::wstring>& folders) {
+    Ref<IExplorerCommand> command;
+    MakeCommand(command);
+    Ref<IShellItemArray> items;
+    const std::wstring own = L"own:";
+    if (std::none_of(folders.begin(), folders.end(), [&](const std::wstring& f) { return f.rfind(own, 0) == 0; })) {
+        MakeItemArray(folders, items);
+    } else {
+        std::vector<IShellItem*> list;
+        for (const std::wstring& folder : folders) {
+            IShellItem* item = nullptr;
+            if (folder.rfind(own, 0) == 0) {
+                item = new OwnFolderItem(folder.substr(own.size()));
+            } else {
+                const HRESULT made = SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(&item));
+                CheckResult(made, S_OK, "SHCreateItemFromParsingName of " + Utf8(folder));
+            }
+            list.push_back(item);
+        }
+        *items.Out() = new ListItemArray(std::move(list));
+    }
+    const EXPCMDSTATE state = StateOf(command.get(), items.get(), TRUE);
+    tarvik_test::PrintLine("state", StateName(state));
+    const HRESULT result = command->Invoke(items.get(), nullptr);
+    tarvik_test::PrintLine("invoke", HresultText(result));
+    return state == ECS_ENABLED && result == S_OK ? 0 : 1;
+}
+
+// The class through COM's registration, as any client gets it.
+int Create() {
+    Ref<IExplorerCommand> command;
+    const HRESULT result = CoCreateInstance(tarvik::kExplorerCommandClsid, nullptr, CLSCTX_INPROC_SERVER,
+                                            IID_IExplorerCommand, command.OutVoid());
+    tarvik_test::PrintLine("create", HresultText(result));
+    if (FAILED(result))
+        return 1;
+    LPWSTR text = nullptr;
+    if (SUCCEEDED(command->GetTitle(nullptr, &text)))
+        tarvik_test::PrintLine("title", Utf8(TakeText(text)));
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(GetModuleHandleW(kDllName), path.data(), static_cast<DWORD>(path.size()));
+    path.resize(length);
+    tarvik_test::PrintLine("module", Utf8(path));
+    return 0;
+}
+
+int Run(const std::vector<std::wstring>& args) {
+    if (args.size() == 1 && args[0] == L"--create")
+        return Create();
+    if (args.size() >= 3 && args[1] == L"--invoke") {
+        LoadDll(args[0]);
+        return Invoke(std::vector<std::wstring>(args.begin() + 2, args.end()));
+    }
+    if (args.size() == 2) {
+        LoadDll(args[0]);
+        work = args[1];
+        if (work.back() != L'\\')
+            work += L'\\';
+        return RunCases();
+    }
+    tarvik_test::PrintLine("error", "usage: explorer_command_tests DLL_FOLDER (WORK_FOLDER | --invoke FOLDER...) | --create");
+    return 2;
+}
+
+}  // namespace
+
+int main() {
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> args;
+    for (int i = 1; i < count; ++i)
+        args.emplace_back(words[i]);
+    LocalFree(words);
+    // Explorer's surrogate calls the command on single-threaded apartments.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    int code = 2;
+    try {
+        code = Run(args);
+    } catch (const std::exception& e) {
+        tarvik_test::PrintLine("error", e.what());
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return code;
+}
