@@ -2,6 +2,7 @@
 // The class factory of our Explorer command, which DllGetClassObject hands out.
 
 #include <windows.h>
+
 #include <objbase.h>
 
 namespace tarvik {

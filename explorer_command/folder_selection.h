@@ -3,6 +3,7 @@
 // command on folders and drives. Everything else hides it.
 
 #include <windows.h>
+
 #include <shobjidl.h>
 
 #include <optional>

@@ -3,6 +3,7 @@
 // IClassFactory::LockServer(TRUE) not yet undone. DllCanUnloadNow answers from this one count.
 
 #include <windows.h>
+
 #include <objbase.h>
 
 namespace tarvik {

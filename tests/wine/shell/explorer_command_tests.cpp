@@ -7,7 +7,7 @@
 //                                                   fixture test_explorer_command.py makes
 //   explorer_command_tests DLL_FOLDER --invoke FOLDER...
 //                                                   GetState, then Invoke, on an array of the folders
-//                                                   ("own:PATH": an item of our own, see OwnFolderItem)
+//                                                   ("own:PATH": a folder as an item of our own, OwnItem)
 //   explorer_command_tests --create                 CoCreateInstance of the class, as registered
 //
 // Each case prints "ok=NAME" or "failed=NAME: WHY", each state row "state=..." (line_output.h);
@@ -37,8 +37,8 @@ constexpr wchar_t kDllName[] = L"TarvikAttributesShell.dll";
 std::string Utf8(const std::wstring& text) {
     if (text.empty())
         return {};
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                          nullptr, nullptr);
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(bytes), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), bytes, nullptr, nullptr);
     return out;
@@ -107,8 +107,8 @@ void LoadDll(const std::wstring& folder) {
     if (!dll.folder.empty() && dll.folder.back() != L'\\')
         dll.folder += L'\\';
     dll.module = LoadLibraryW((dll.folder + kDllName).c_str());
-    Check(dll.module != nullptr, "LoadLibraryW of " + Utf8(dll.folder + kDllName) + " failed, error " +
-                                     std::to_string(GetLastError()));
+    Check(dll.module != nullptr,
+          "LoadLibraryW of " + Utf8(dll.folder + kDllName) + " failed, error " + std::to_string(GetLastError()));
     dll.getClassObject = reinterpret_cast<decltype(dll.getClassObject)>(
         reinterpret_cast<void*>(GetProcAddress(dll.module, "DllGetClassObject")));
     dll.canUnloadNow = reinterpret_cast<decltype(dll.canUnloadNow)>(
@@ -190,11 +190,12 @@ class ListItemArray final : public IShellItemArray {
     ULONG references_ = 1;
 };
 
-// A folder of the file system as an item of our own, for a path longer than Wine 8's shell items
-// hold: their file-system path stops at 259 characters.
-class OwnFolderItem final : public IShellItem {
+// An item of our own: a folder of the file system longer than Wine 8's shell items hold (their
+// file-system path stops at 259 characters), or a folder kept in a file, as Windows describes a zip
+// (Wine has no zip folders).
+class OwnItem final : public IShellItem {
   public:
-    explicit OwnFolderItem(std::wstring path) : path_(std::move(path)) {}
+    OwnItem(std::wstring path, SFGAOF attributes) : path_(std::move(path)), attributes_(attributes) {}
     IFACEMETHODIMP QueryInterface(REFIID id, void** object) override {
         if (id == IID_IUnknown || id == IID_IShellItem) {
             *object = static_cast<IShellItem*>(this);
@@ -224,7 +225,7 @@ class OwnFolderItem final : public IShellItem {
         return form == SIGDN_FILESYSPATH ? SHStrDupW(path_.c_str(), name) : E_NOTIMPL;
     }
     IFACEMETHODIMP GetAttributes(SFGAOF mask, SFGAOF* attributes) override {
-        *attributes = mask & (SFGAO_FOLDER | SFGAO_FILESYSTEM);
+        *attributes = mask & attributes_;
         return *attributes == mask ? S_OK : S_FALSE;
     }
     IFACEMETHODIMP Compare(IShellItem*, SICHINTF, int* order) override {
@@ -234,8 +235,16 @@ class OwnFolderItem final : public IShellItem {
 
   private:
     std::wstring path_;
+    SFGAOF attributes_;
     ULONG references_ = 1;
 };
+
+constexpr SFGAOF kFileSystemFolder = SFGAO_FOLDER | SFGAO_FILESYSTEM;
+
+// An array of one item of our own.
+void MakeOwnItemArray(const std::wstring& path, SFGAOF attributes, Ref<IShellItemArray>& items) {
+    *items.Out() = new ListItemArray({new OwnItem(path, attributes)});
+}
 
 // The shell's own item array of the items these parsing names name, as Explorer hands a selection.
 void MakeItemArray(const std::vector<std::wstring>& names, Ref<IShellItemArray>& items) {
@@ -398,8 +407,10 @@ EXPCMDSTATE StateOf(IExplorerCommand* command, IShellItemArray* items, BOOL okTo
 
 // One row, printed: the state asked as Explorer asks first (not OK to be slow) and again (OK), which
 // must agree. False when it is not the one expected.
-bool StateRowHolds(IExplorerCommand* command, const std::string& selection,
-                   const std::function<void(Ref<IShellItemArray>&)>& makeItems, bool enabled) {
+bool StateRowHolds(IExplorerCommand* command,
+                   const std::string& selection,
+                   const std::function<void(Ref<IShellItemArray>&)>& makeItems,
+                   bool enabled) {
     const std::string expected = enabled ? "enabled" : "hidden";
     try {
         Ref<IShellItemArray> items;
@@ -431,10 +442,23 @@ void StateTable() {
         for (std::wstring& name : r.names)
             if (name[0] == L'*')
                 name = name.size() == 1 ? work.substr(0, work.size() - 1) : work + name.substr(1);
-        row(r.selection, [&](Ref<IShellItemArray>& items) { MakeItemArray(r.names, items); }, r.enabled);
+        row(
+            r.selection, [&](Ref<IShellItemArray>& items) { MakeItemArray(r.names, items); }, r.enabled);
     }
-    row("a null array", [](Ref<IShellItemArray>& items) { items.Reset(); }, false);
-    row("an empty array", [](Ref<IShellItemArray>& items) { *items.Out() = new ListItemArray({}); }, false);
+    row(
+        "a null array", [](Ref<IShellItemArray>& items) { items.Reset(); }, false);
+    row(
+        "an empty array", [](Ref<IShellItemArray>& items) { *items.Out() = new ListItemArray({}); }, false);
+    const std::wstring longFolder = work + std::wstring(280 - work.size(), L'l');
+    row(
+        "a 280-character folder (our own item)",
+        [&](Ref<IShellItemArray>& items) { MakeOwnItemArray(longFolder, kFileSystemFolder, items); }, true);
+    row(
+        "a zip folder as Windows describes it (our own item)",
+        [&](Ref<IShellItemArray>& items) {
+            MakeOwnItemArray(work + L"archive.zip", kFileSystemFolder | SFGAO_STREAM, items);
+        },
+        false);
     Check(wrong.empty(), "wrong state for " + wrong);
 }
 
@@ -501,7 +525,7 @@ int RunCases() {
 }
 
 // Invoke as Explorer calls it once the menu command is chosen, on the shell's items of the folders;
-// a folder given as "own:PATH" is an item of our own (OwnFolderItem).
+// a folder given as "own:PATH" is an item of our own (OwnItem).
 int Invoke(const std::vector<std::wstring>& folders) {
     Ref<IExplorerCommand> command;
     MakeCommand(command);
@@ -514,7 +538,7 @@ int Invoke(const std::vector<std::wstring>& folders) {
         for (const std::wstring& folder : folders) {
             IShellItem* item = nullptr;
             if (folder.rfind(own, 0) == 0) {
-                item = new OwnFolderItem(folder.substr(own.size()));
+                item = new OwnItem(folder.substr(own.size()), kFileSystemFolder);
             } else {
                 const HRESULT made = SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(&item));
                 CheckResult(made, S_OK, "SHCreateItemFromParsingName of " + Utf8(folder));
@@ -562,7 +586,8 @@ int Run(const std::vector<std::wstring>& args) {
             work += L'\\';
         return RunCases();
     }
-    tarvik_test::PrintLine("error", "usage: explorer_command_tests DLL_FOLDER (WORK_FOLDER | --invoke FOLDER...) | --create");
+    tarvik_test::PrintLine("error",
+                           "usage: explorer_command_tests DLL_FOLDER (WORK_FOLDER | --invoke FOLDER...) | --create");
     return 2;
 }
 
