@@ -4,7 +4,8 @@ loads the DLL from a folder of its own, beside a copy of the x86_64 TarvikAttrib
 class object, the title and icon, the state for each kind of selection (a table, made of the shell's
 own item arrays) and whether the DLL may go; then CoCreateInstance once the class is registered; then
 Invoke on one folder, two and a drive root, whose programs' windows are read back here through the
-probe, each with its folder in the path field."""
+probe, each with its folder in the path field; and, where 32-bit code runs, Invoke with the shipped
+32-bit program beside the DLL, as the package installs them."""
 
 import os
 import re
@@ -41,14 +42,22 @@ def tests_program():
     return tw.program("explorer_command_tests.exe")
 
 
-def program_folder():
+def program_folder(program=None):
     """A folder of its own, with a blank and a non-ASCII letter in its name, holding the DLL beside
-    a copy of the program, as the package installs them."""
+    a copy of the program (by default the x86_64 one), as the package installs them."""
     folder = os.path.join(tw.work_dir("shell-dll"), "Tarvik Shell ä")
     os.mkdir(folder)
     shutil.copy(os.path.join(tw.build_dir(), "explorer_command", DLL), folder)
-    shutil.copy(tw.main_program(), folder)
+    shutil.copy(program or tw.main_program(), os.path.join(folder, "TarvikAttributes.exe"))
     return folder
+
+
+def shipped_program():
+    """The shipped 32-bit program, which the package puts beside the 64-bit DLL."""
+    path = os.path.join(os.environ["TARVIK_WINE_BUILD_32"], "TarvikAttributes.exe")
+    if not os.path.isfile(path):
+        raise tw.WineTestError("%s not found: build build/win32 first" % path)
+    return path
 
 
 def state_fixture():
@@ -153,10 +162,10 @@ def as_item(folder):
     return folder if len(folder) <= LONGEST_SHELL_ITEM_PATH else "own:" + folder
 
 
-def invoke_on(make_folders):
+def invoke_on(make_folders, program=None):
     """Invoke on the folders make_folders(base) returns starts one program for each, from the DLL's
     folder, its path field holding the folder whole."""
-    folder = program_folder()
+    folder = program_folder(program() if program else None)
     # Under /tmp, so that a long path's length does not depend on where the build lives.
     base = tempfile.mkdtemp(prefix="tarvik-invoke-", dir="/tmp")
     try:
@@ -212,6 +221,13 @@ def forget_what_the_programs_wrote():
     forget_settings()
 
 
+# As shipped, the 64-bit DLL starts the 32-bit program: judged by its window, where 32-bit code runs.
+SHIPPED_PAIR_CASES = [tw.case("invoke_starts_the_shipped_32_bit_program", invoke_on, blanks_and_letters,
+                              shipped_program)]
+if tw.why_32bit_cannot_run():
+    print("NOT RUN: invoke_starts_the_shipped_32_bit_program (%s)" % tw.why_32bit_cannot_run(), flush=True)
+    SHIPPED_PAIR_CASES = []
+
 try:
     tw.run_cases(
         in_process_cases,
@@ -219,6 +235,7 @@ try:
         tw.case("invoke_on_a_folder_with_blanks_and_non_ascii_letters", invoke_on, blanks_and_letters),
         tw.case("invoke_on_two_folders_one_280_characters", invoke_on, plain_and_long),
         tw.case("invoke_on_a_drive_root", invoke_on, drive_root),
+        *SHIPPED_PAIR_CASES,
     )
 finally:
     forget_what_the_programs_wrote()
