@@ -1,11 +1,13 @@
 #include "explorer_command/explorer_command.h"
 
+#include <ocidl.h>
 #include <shlwapi.h>
 #include <shobjidl.h>
 
 #include <new>
 
 #include "explorer_command/com_guard.h"
+#include "explorer_command/com_pointer.h"
 #include "explorer_command/folder_selection.h"
 #include "explorer_command/module_lifetime.h"
 #include "explorer_command/program_start.h"
@@ -32,7 +34,9 @@ std::wstring ProgramBesideDll() {
     return folder.empty() ? folder : folder + kProgramFileName;
 }
 
-class ExplorerCommand final : public IExplorerCommand, private CountedObject {
+// With the menu's window as its site (IObjectWithSite), from which it learns the folder shown where
+// Windows 11 hands a folder's background no item.
+class ExplorerCommand final : public IExplorerCommand, public IObjectWithSite, private CountedObject {
   public:
     // IUnknown
     IFACEMETHODIMP QueryInterface(REFIID interfaceId, void** object) override {
@@ -40,6 +44,11 @@ class ExplorerCommand final : public IExplorerCommand, private CountedObject {
             return E_POINTER;
         if (interfaceId == IID_IUnknown || interfaceId == IID_IExplorerCommand) {
             *object = static_cast<IExplorerCommand*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (interfaceId == IID_IObjectWithSite) {
+            *object = static_cast<IObjectWithSite*>(this);
             AddRef();
             return S_OK;
         }
@@ -85,12 +94,13 @@ class ExplorerCommand final : public IExplorerCommand, private CountedObject {
     // Explorer asks first on its window's thread with okToBeSlow FALSE; E_PENDING would make it ask
     // again on another thread. The answer here needs no such second asking: it reads each item's
     // attributes and parsing path, which a file-system item carries in its id list from the folder's
-    // listing, and opens no file. So it is given at once, the same either way.
+    // listing, or the folder the site's view shows, and opens no file. So it is given at once, the
+    // same either way.
     IFACEMETHODIMP GetState(IShellItemArray* items, BOOL /*okToBeSlow*/, EXPCMDSTATE* state) override {
         return Guarded([&] {
             if (state == nullptr)
                 return E_POINTER;
-            *state = SelectedFolders(items) ? ECS_ENABLED : ECS_HIDDEN;
+            *state = SelectedFolders(items, site_.Get()) ? ECS_ENABLED : ECS_HIDDEN;
             return S_OK;
         });
     }
@@ -99,7 +109,7 @@ class ExplorerCommand final : public IExplorerCommand, private CountedObject {
     // program that cannot start does not keep the others from starting; the first failure is told.
     IFACEMETHODIMP Invoke(IShellItemArray* items, IBindCtx*) override {
         return Guarded([&] {
-            const auto folders = SelectedFolders(items);
+            const auto folders = SelectedFolders(items, site_.Get());
             if (!folders)
                 return E_INVALIDARG;
             const std::wstring program = ProgramBesideDll();
@@ -128,10 +138,24 @@ class ExplorerCommand final : public IExplorerCommand, private CountedObject {
         return E_NOTIMPL;  // one command, no submenu
     }
 
+    // IObjectWithSite
+    IFACEMETHODIMP SetSite(IUnknown* site) override {
+        site_.Set(site);
+        return S_OK;
+    }
+
+    IFACEMETHODIMP GetSite(REFIID interfaceId, void** site) override {
+        if (site == nullptr)
+            return E_POINTER;
+        *site = nullptr;
+        return site_ ? site_->QueryInterface(interfaceId, site) : E_FAIL;
+    }
+
   private:
     ~ExplorerCommand() = default;
 
     LONG references_ = 1;
+    ComPointer<IUnknown> site_;
 };
 
 }  // namespace

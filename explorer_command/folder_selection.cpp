@@ -1,19 +1,15 @@
 #include "explorer_command/folder_selection.h"
 
+#include "explorer_command/com_pointer.h"
+#include "explorer_command/shown_folder.h"
+
 namespace tarvik {
 namespace {
 
 constexpr SFGAOF kWanted = SFGAO_FOLDER | SFGAO_FILESYSTEM;
 constexpr SFGAOF kAsked = kWanted | SFGAO_STREAM;
 
-// Releases a COM pointer or a CoTaskMem text at the end of a scope, also when a copy throws.
-struct ReleaseOnExit {
-    IUnknown* object;
-    ~ReleaseOnExit() {
-        if (object != nullptr)
-            object->Release();
-    }
-};
+// Frees a CoTaskMem text at the end of a scope, also when a copy throws.
 struct FreeOnExit {
     void* memory;
     ~FreeOnExit() { CoTaskMemFree(memory); }
@@ -35,18 +31,28 @@ std::optional<std::wstring> FolderPath(IShellItem* item) {
 
 }  // namespace
 
-std::optional<std::vector<std::wstring>> SelectedFolders(IShellItemArray* items) {
+std::optional<std::vector<std::wstring>> SelectedFolders(IShellItemArray* items, IUnknown* site) {
     DWORD count = 0;
-    if (items == nullptr || FAILED(items->GetCount(&count)) || count == 0 || count > kMostFolders)
+    if (items != nullptr && FAILED(items->GetCount(&count)))
         return std::nullopt;
     std::vector<std::wstring> folders;
+    if (count == 0) {
+        ComPointer<IShellItem> shown;
+        *shown.Out() = ShownFolder(site);
+        std::optional<std::wstring> path = shown ? FolderPath(shown.Get()) : std::nullopt;
+        if (!path)
+            return std::nullopt;
+        folders.push_back(std::move(*path));
+        return folders;
+    }
+    if (count > kMostFolders)
+        return std::nullopt;
     folders.reserve(count);
     for (DWORD i = 0; i < count; ++i) {
-        IShellItem* item = nullptr;
-        if (FAILED(items->GetItemAt(i, &item)) || item == nullptr)
+        ComPointer<IShellItem> item;
+        if (FAILED(items->GetItemAt(i, item.Out())) || !item)
             return std::nullopt;
-        const ReleaseOnExit releaseItem{item};
-        std::optional<std::wstring> path = FolderPath(item);
+        std::optional<std::wstring> path = FolderPath(item.Get());
         if (!path)
             return std::nullopt;
         folders.push_back(std::move(*path));

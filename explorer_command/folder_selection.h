@@ -16,9 +16,10 @@ namespace tarvik {
 constexpr DWORD kMostFolders = 15;
 
 // The path of every item, in the array's order, when each is a folder of the file system (a drive's
-// root included); nothing for a null or empty array, more than kMostFolders items, a file, a folder
-// kept in a file (a zip: SFGAO_STREAM) or an item without a file-system path (Control Panel, a
-// library). May throw std::bad_alloc.
-std::optional<std::vector<std::wstring>> SelectedFolders(IShellItemArray* items);
+// root included); for a null or empty array, the folder `site` shows (shown_folder.h), if any.
+// Nothing for more than kMostFolders items, a file, a folder kept in a file (a zip: SFGAO_STREAM), an
+// item without a file-system path (Control Panel, a library), or no item and no folder shown. May
+// throw std::bad_alloc.
+std::optional<std::vector<std::wstring>> SelectedFolders(IShellItemArray* items, IUnknown* site);
 
 }  // namespace tarvik

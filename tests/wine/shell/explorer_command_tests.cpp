@@ -7,7 +7,8 @@
 //                                                   fixture test_explorer_command.py makes
 //   explorer_command_tests DLL_FOLDER --invoke FOLDER...
 //                                                   GetState, then Invoke, on an array of the folders
-//                                                   ("own:PATH": a folder as an item of our own, OwnItem)
+//                                                   ("own:PATH": a folder as an item of our own, OwnItem;
+//                                                   one "site:PATH": no item, a site showing the folder)
 //   explorer_command_tests --create                 CoCreateInstance of the class, as registered
 //
 // Each case prints "ok=NAME" or "failed=NAME: WHY", each state row "state=..." (line_output.h);
@@ -16,6 +17,8 @@
 #include <windows.h>
 
 #include <objbase.h>
+#include <ocidl.h>
+#include <servprov.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -241,11 +244,6 @@ class OwnItem final : public IShellItem {
 
 constexpr SFGAOF kFileSystemFolder = SFGAO_FOLDER | SFGAO_FILESYSTEM;
 
-// An array of one item of our own.
-void MakeOwnItemArray(const std::wstring& path, SFGAOF attributes, Ref<IShellItemArray>& items) {
-    *items.Out() = new ListItemArray({new OwnItem(path, attributes)});
-}
-
 // The shell's own item array of the items these parsing names name, as Explorer hands a selection.
 void MakeItemArray(const std::vector<std::wstring>& names, Ref<IShellItemArray>& items) {
     std::vector<PIDLIST_ABSOLUTE> lists;
@@ -337,9 +335,99 @@ void TitleIconAndTheRest() {
     CheckResult(command->GetState(nullptr, TRUE, nullptr), E_POINTER, "GetState without a place for the state");
 }
 
+// A site as Explorer gives the command: a service provider whose folder view shows a folder, or none
+// (a view that answers no folder).
+class Site final : public IServiceProvider, public IFolderView {
+  public:
+    explicit Site(IShellItem* shown) : shown_(shown) {}
+    ~Site() {
+        if (shown_ != nullptr)
+            shown_->Release();
+    }
+    ULONG References() const { return references_; }
+
+    IFACEMETHODIMP QueryInterface(REFIID id, void** object) override {
+        if (id == IID_IUnknown || id == IID_IServiceProvider)
+            *object = static_cast<IServiceProvider*>(this);
+        else if (id == IID_IFolderView)
+            *object = static_cast<IFolderView*>(this);
+        else
+            *object = nullptr;
+        if (*object == nullptr)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    IFACEMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+    IFACEMETHODIMP_(ULONG) Release() override {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    IFACEMETHODIMP QueryService(REFGUID service, REFIID id, void** object) override {
+        if (service == SID_SFolderView)
+            return QueryInterface(id, object);
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    IFACEMETHODIMP GetFolder(REFIID id, void** folder) override {
+        *folder = nullptr;
+        return shown_ != nullptr ? shown_->QueryInterface(id, folder) : E_FAIL;
+    }
+    IFACEMETHODIMP GetCurrentViewMode(UINT*) override { return E_NOTIMPL; }
+    IFACEMETHODIMP SetCurrentViewMode(UINT) override { return E_NOTIMPL; }
+    IFACEMETHODIMP Item(int, PITEMID_CHILD*) override { return E_NOTIMPL; }
+    IFACEMETHODIMP ItemCount(UINT, int*) override { return E_NOTIMPL; }
+    IFACEMETHODIMP Items(UINT, REFIID, void** items) override {
+        *items = nullptr;
+        return E_NOTIMPL;
+    }
+    IFACEMETHODIMP GetSelectionMarkedItem(int*) override { return E_NOTIMPL; }
+    IFACEMETHODIMP GetFocusedItem(int*) override { return E_NOTIMPL; }
+    IFACEMETHODIMP GetItemPosition(PCUITEMID_CHILD, POINT*) override { return E_NOTIMPL; }
+    IFACEMETHODIMP GetSpacing(POINT*) override { return E_NOTIMPL; }
+    IFACEMETHODIMP GetDefaultSpacing(POINT*) override { return E_NOTIMPL; }
+    IFACEMETHODIMP GetAutoArrange() override { return E_NOTIMPL; }
+    IFACEMETHODIMP SelectItem(int, DWORD) override { return E_NOTIMPL; }
+    IFACEMETHODIMP SelectAndPositionItems(UINT, PCUITEMID_CHILD_ARRAY, POINT*, DWORD) override { return E_NOTIMPL; }
+
+  private:
+    IShellItem* shown_;
+    ULONG references_ = 1;
+};
+
+IShellItem* ShellItem(const std::wstring& name) {
+    IShellItem* item = nullptr;
+    CheckResult(SHCreateItemFromParsingName(name.c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(&item)),
+                S_OK, "SHCreateItemFromParsingName of " + Utf8(name));
+    return item;
+}
+
+// What a row hands the command: an item array, and maybe a site.
+struct Selection {
+    enum Kind { kShellItems, kOwnItem, kNullArray, kEmptyArray } kind;
+    // kShellItems: parsing names; kOwnItem: the item's path. "*" stands for the work folder.
+    std::vector<std::wstring> names;
+    SFGAOF ownAttributes;  // kOwnItem
+    // The folder the command's site shows, as a parsing name; "-" for a site that shows none; empty
+    // for no site.
+    std::wstring shown;
+};
+
+Selection ShellItems(std::vector<std::wstring> names) {
+    return {Selection::kShellItems, std::move(names), 0, L""};
+}
+Selection Own(std::wstring path, SFGAOF attributes) {
+    return {Selection::kOwnItem, {std::move(path)}, attributes, L""};
+}
+Selection NoItem(Selection::Kind kind, std::wstring shown = L"") {
+    return {kind, {}, 0, std::move(shown)};
+}
+
 struct StateRow {
-    const char* selection;
-    std::vector<std::wstring> names;  // parsing names; a leading "*" is a name inside the work folder
+    const char* name;
+    Selection selection;
     bool enabled;
 };
 
@@ -359,22 +447,66 @@ std::vector<std::wstring> FolderAnd15Files() {
     return names;
 }
 
+constexpr wchar_t kControlPanel[] = L"::{21EC2020-3AEA-1069-A2DD-08002B30309D}";
+constexpr wchar_t kThisPc[] = L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+
 std::vector<StateRow> StateRows() {
+    const std::wstring longFolder = L"*" + std::wstring(280 - work.size(), L'l');
     return {
-        {"one folder", {L"*folder with blanks ä 程序"}, true},
-        {"a drive root", {L"C:\\"}, true},
-        {"a folder's background (Explorer hands the folder itself)", {L"*"}, true},
-        {"15 folders", Folders(15), true},
-        {"16 folders", Folders(16), false},
-        {"a file", {L"*file1.txt"}, false},
-        {"a file and a folder", {L"*f1", L"*file1.txt"}, false},
-        {"a folder and 15 files", FolderAnd15Files(), false},
-        {"a zip file", {L"*archive.zip"}, false},
+        {"one folder", ShellItems({L"*folder with blanks ä 程序"}), true},
+        {"a drive root", ShellItems({L"C:\\"}), true},
+        {"a folder's background, the folder as its item", ShellItems({L"*"}), true},
+        {"a folder's background, no item and the folder shown by the site", NoItem(Selection::kNullArray, L"*"), true},
+        {"a folder's background, an empty array and the folder shown by the site", NoItem(Selection::kEmptyArray, L"*"),
+         true},
+        {"15 folders", ShellItems(Folders(15)), true},
+        {"16 folders", ShellItems(Folders(16)), false},
+        {"a file", ShellItems({L"*file1.txt"}), false},
+        {"a file and a folder", ShellItems({L"*f1", L"*file1.txt"}), false},
+        {"a folder and 15 files", ShellItems(FolderAnd15Files()), false},
+        {"a zip file", ShellItems({L"*archive.zip"}), false},
+        {"a zip folder as Windows describes it (our own item)",
+         Own(L"*archive.zip", SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_STREAM), false},
+        {"a 280-character folder (our own item)", Own(longFolder, SFGAO_FOLDER | SFGAO_FILESYSTEM), true},
         // By its classic id: Wine 8 knows no "::{26EE0668-A00A-44D7-9371-BEB064C98683}" and parses it as
         // the name of a file.
-        {"Control Panel", {L"::{21EC2020-3AEA-1069-A2DD-08002B30309D}"}, false},
-        {"This PC", {L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"}, false},
+        {"Control Panel", ShellItems({kControlPanel}), false},
+        {"This PC", ShellItems({kThisPc}), false},
+        {"This PC's background, no item and This PC shown by the site", NoItem(Selection::kNullArray, kThisPc), false},
+        {"a null array", NoItem(Selection::kNullArray), false},
+        {"an empty array", NoItem(Selection::kEmptyArray), false},
+        {"a null array and a site that shows no folder", NoItem(Selection::kNullArray, L"-"), false},
     };
+}
+
+std::wstring InWork(const std::wstring& name) {
+    if (name.empty() || name[0] != L'*')
+        return name;
+    return name.size() == 1 ? work.substr(0, work.size() - 1) : work + name.substr(1);
+}
+
+void MakeSelection(const Selection& selection, Ref<IShellItemArray>& items, Ref<IUnknown>& site) {
+    std::vector<std::wstring> names;
+    for (const std::wstring& name : selection.names)
+        names.push_back(InWork(name));
+    switch (selection.kind) {
+        case Selection::kShellItems:
+            MakeItemArray(names, items);
+            break;
+        case Selection::kOwnItem:
+            *items.Out() = new ListItemArray({new OwnItem(names[0], selection.ownAttributes)});
+            break;
+        case Selection::kNullArray:
+            items.Reset();
+            break;
+        case Selection::kEmptyArray:
+            *items.Out() = new ListItemArray({});
+            break;
+    }
+    site.Reset();
+    if (!selection.shown.empty())
+        *site.Out() = static_cast<IServiceProvider*>(
+            new Site(selection.shown == L"-" ? nullptr : ShellItem(InWork(selection.shown))));
 }
 
 // What the shell says of an array's first item: the attributes the command asks for, and its
@@ -405,26 +537,33 @@ EXPCMDSTATE StateOf(IExplorerCommand* command, IShellItemArray* items, BOOL okTo
     return state;
 }
 
+void SetSite(IExplorerCommand* command, IUnknown* site) {
+    Ref<IObjectWithSite> withSite;
+    CheckResult(command->QueryInterface(IID_IObjectWithSite, withSite.OutVoid()), S_OK,
+                "QueryInterface for IObjectWithSite");
+    CheckResult(withSite->SetSite(site), S_OK, "SetSite");
+}
+
 // One row, printed: the state asked as Explorer asks first (not OK to be slow) and again (OK), which
 // must agree. False when it is not the one expected.
-bool StateRowHolds(IExplorerCommand* command,
-                   const std::string& selection,
-                   const std::function<void(Ref<IShellItemArray>&)>& makeItems,
-                   bool enabled) {
-    const std::string expected = enabled ? "enabled" : "hidden";
+bool StateRowHolds(IExplorerCommand* command, const StateRow& row) {
+    const std::string expected = row.enabled ? "enabled" : "hidden";
     try {
         Ref<IShellItemArray> items;
-        makeItems(items);
+        Ref<IUnknown> site;
+        MakeSelection(row.selection, items, site);
+        SetSite(command, site.get());
         const EXPCMDSTATE quick = StateOf(command, items.get(), FALSE);
         const EXPCMDSTATE slow = StateOf(command, items.get(), TRUE);
+        SetSite(command, nullptr);
         const bool right = quick == slow && StateName(quick) == expected;
-        tarvik_test::PrintLine("state", selection + ": " + StateName(quick) +
+        tarvik_test::PrintLine("state", std::string(row.name) + ": " + StateName(quick) +
                                             (quick == slow ? "" : " (" + StateName(slow) + " when slow is OK)") +
                                             (right ? "" : ", expected " + expected) + "  [" +
                                             FirstItemText(items.get()) + "]");
         return right;
     } catch (const std::exception& e) {
-        tarvik_test::PrintLine("state", selection + ": " + e.what());
+        tarvik_test::PrintLine("state", std::string(row.name) + ": " + e.what());
         return false;
     }
 }
@@ -433,33 +572,33 @@ void StateTable() {
     Ref<IExplorerCommand> command;
     MakeCommand(command);
     std::string wrong;
-    const auto row = [&](const std::string& selection, const std::function<void(Ref<IShellItemArray>&)>& makeItems,
-                         bool enabled) {
-        if (!StateRowHolds(command.get(), selection, makeItems, enabled))
-            wrong += (wrong.empty() ? "" : "; ") + selection;
-    };
-    for (StateRow& r : StateRows()) {
-        for (std::wstring& name : r.names)
-            if (name[0] == L'*')
-                name = name.size() == 1 ? work.substr(0, work.size() - 1) : work + name.substr(1);
-        row(
-            r.selection, [&](Ref<IShellItemArray>& items) { MakeItemArray(r.names, items); }, r.enabled);
-    }
-    row(
-        "a null array", [](Ref<IShellItemArray>& items) { items.Reset(); }, false);
-    row(
-        "an empty array", [](Ref<IShellItemArray>& items) { *items.Out() = new ListItemArray({}); }, false);
-    const std::wstring longFolder = work + std::wstring(280 - work.size(), L'l');
-    row(
-        "a 280-character folder (our own item)",
-        [&](Ref<IShellItemArray>& items) { MakeOwnItemArray(longFolder, kFileSystemFolder, items); }, true);
-    row(
-        "a zip folder as Windows describes it (our own item)",
-        [&](Ref<IShellItemArray>& items) {
-            MakeOwnItemArray(work + L"archive.zip", kFileSystemFolder | SFGAO_STREAM, items);
-        },
-        false);
+    for (const StateRow& row : StateRows())
+        if (!StateRowHolds(command.get(), row))
+            wrong += (wrong.empty() ? "" : "; ") + std::string(row.name);
     Check(wrong.empty(), "wrong state for " + wrong);
+}
+
+// The command holds its site while it has one, and lets it go when told or when it goes.
+void SiteKeptAndLetGo() {
+    Site* site = new Site(nullptr);
+    Ref<IUnknown> ours(static_cast<IServiceProvider*>(site));
+    {
+        Ref<IExplorerCommand> command;
+        MakeCommand(command);
+        Ref<IObjectWithSite> withSite;
+        CheckResult(command->QueryInterface(IID_IObjectWithSite, withSite.OutVoid()), S_OK,
+                    "QueryInterface for IObjectWithSite");
+        Ref<IServiceProvider> given;
+        CheckResult(withSite->GetSite(IID_IServiceProvider, given.OutVoid()), E_FAIL, "GetSite before SetSite");
+        CheckResult(withSite->SetSite(ours.get()), S_OK, "SetSite");
+        CheckResult(withSite->GetSite(IID_IServiceProvider, given.OutVoid()), S_OK, "GetSite");
+        Check(given.get() == static_cast<IServiceProvider*>(site), "GetSite handed out another object");
+        given.Reset();
+        CheckResult(withSite->SetSite(nullptr), S_OK, "SetSite(null)");
+        Check(site->References() == 1, "the site is still held after SetSite(null)");
+        CheckResult(withSite->SetSite(ours.get()), S_OK, "SetSite again");
+    }
+    Check(site->References() == 1, "the site is still held after the command went");
 }
 
 void InvokeRefusesWhatItHides() {
@@ -507,6 +646,7 @@ const Case kCases[] = {
     {"title_icon_and_the_rest", TitleIconAndTheRest},
     {"state_table", StateTable},
     {"invoke_refuses_what_it_hides", InvokeRefusesWhatItHides},
+    {"site_kept_and_let_go", SiteKeptAndLetGo},
     {"unload_counts_at_the_end", UnloadCounts},
 };
 
@@ -525,13 +665,19 @@ int RunCases() {
 }
 
 // Invoke as Explorer calls it once the menu command is chosen, on the shell's items of the folders;
-// a folder given as "own:PATH" is an item of our own (OwnItem).
+// a folder given as "own:PATH" is an item of our own (OwnItem). One "site:PATH" is a background's
+// menu as Windows 11 may call it: no item array, and a site showing the folder.
 int Invoke(const std::vector<std::wstring>& folders) {
     Ref<IExplorerCommand> command;
     MakeCommand(command);
     Ref<IShellItemArray> items;
     const std::wstring own = L"own:";
-    if (std::none_of(folders.begin(), folders.end(), [&](const std::wstring& f) { return f.rfind(own, 0) == 0; })) {
+    const std::wstring shownBySite = L"site:";
+    if (folders.size() == 1 && folders[0].rfind(shownBySite, 0) == 0) {
+        Ref<IUnknown> site(static_cast<IServiceProvider*>(new Site(ShellItem(folders[0].substr(shownBySite.size())))));
+        SetSite(command.get(), site.get());
+    } else if (std::none_of(folders.begin(), folders.end(),
+                            [&](const std::wstring& f) { return f.rfind(own, 0) == 0; })) {
         MakeItemArray(folders, items);
     } else {
         std::vector<IShellItem*> list;

@@ -4,7 +4,8 @@ loads the DLL from a folder of its own, beside a copy of the x86_64 TarvikAttrib
 class object, the title and icon, the state for each kind of selection (a table, made of the shell's
 own item arrays) and whether the DLL may go; then CoCreateInstance once the class is registered; then
 Invoke on one folder, two and a drive root, whose programs' windows are read back here through the
-probe, each with its folder in the path field; and, where 32-bit code runs, Invoke with the shipped
+probe, each with its folder in the path field (a background's menu also with no item and the folder
+shown by the command's site, as Windows 11 may call it); and, where 32-bit code runs, Invoke with the shipped
 32-bit program beside the DLL, as the package installs them."""
 
 import os
@@ -162,7 +163,7 @@ def as_item(folder):
     return folder if len(folder) <= LONGEST_SHELL_ITEM_PATH else "own:" + folder
 
 
-def invoke_on(make_folders, program=None):
+def invoke_on(make_folders, program=None, as_item=as_item):
     """Invoke on the folders make_folders(base) returns starts one program for each, from the DLL's
     folder, its path field holding the folder whole."""
     folder = program_folder(program() if program else None)
@@ -209,6 +210,10 @@ def plain_and_long(base):
     return [tw.wine_path(plain), long_path(base)]
 
 
+def shown_by_the_site(folder):
+    return "site:" + folder
+
+
 def drive_root(base):
     return ["C:\\"]
 
@@ -235,6 +240,8 @@ try:
         tw.case("invoke_on_a_folder_with_blanks_and_non_ascii_letters", invoke_on, blanks_and_letters),
         tw.case("invoke_on_two_folders_one_280_characters", invoke_on, plain_and_long),
         tw.case("invoke_on_a_drive_root", invoke_on, drive_root),
+        tw.case("invoke_on_a_background_with_no_item_the_folder_shown_by_the_site", invoke_on, blanks_and_letters,
+                None, shown_by_the_site),
         *SHIPPED_PAIR_CASES,
     )
 finally:
