@@ -32,16 +32,20 @@ add_test(NAME wine_env_cleanup COMMAND ${Python3_EXECUTABLE} -m tarvik_wine clea
 set_tests_properties(wine_env_cleanup PROPERTIES FIXTURES_CLEANUP wine_env LABELS wine TIMEOUT 120
                      ENVIRONMENT "${TARVIK_WINE_COMMON_ENVIRONMENT}")
 
-# tarvik_wine_test(<name> <python script> [BOTH_BUILDS] [args...])
+# tarvik_wine_test(<name> <python script> [BOTH_BUILDS | X86_64_ONLY] [args...])
 # Registers a Wine test: the script (relative to the calling folder, or absolute) runs with the
 # arguments and imports tarvik_wine. The tests share one display, so they never run at the same time.
+# X86_64_ONLY runs it on the x86_64 build alone, for what only that build makes (the Explorer
+# command's DLL).
 # Change the TIMEOUT afterwards with set_tests_properties when a test needs more than 300 s.
 function(tarvik_wine_test name script)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "BOTH_BUILDS" "" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "BOTH_BUILDS;X86_64_ONLY" "" "")
     get_filename_component(script_path ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     if(arg_BOTH_BUILDS)
         _tarvik_add_wine_test(${name} ${script_path} 64 "${arg_UNPARSED_ARGUMENTS}")
         _tarvik_add_wine_test(${name}_win32 ${script_path} 32 "${arg_UNPARSED_ARGUMENTS}")
+    elseif(arg_X86_64_ONLY)
+        _tarvik_add_wine_test(${name} ${script_path} 64 "${arg_UNPARSED_ARGUMENTS}")
     else()
         _tarvik_add_wine_test(${name} ${script_path} auto "${arg_UNPARSED_ARGUMENTS}")
     endif()
