@@ -460,36 +460,56 @@ TEST(Undo, ALaterVersionsJournalIsOfferedButNotRead) {
     EXPECT_EQ(started.Offer(), UndoOffer()) << "still there: this version cannot undo it";
 }
 
-TEST(Undo, TheOfferIsTheNewestJournalThisVersionCanOpenUntilItIsUndone) {
+// What an instance that ran the commands offers, and what a new start offers: the command that ended
+// last, passing over what is no journal of a command or is still being written, but never past one
+// that is undone, or damaged where it may have changed entries.
+TEST(Undo, TheOfferIsTheLastCommandThatEndedUntilItIsUndone) {
     struct Case {
         const char* name;
         std::function<void(UndoRig&)> arrange;  // after runs on C:\Data\a.txt (j0001) and C:\Data (j0002)
-        std::optional<UndoOffer> offer;
+        std::optional<UndoOffer> own;           // what the instance that ran them offers
+        std::optional<UndoOffer> newStart;      // what an instance started afterwards offers
     };
     const UndoOffer one{R"(C:\Data\a.txt)", kTime, true};
     const UndoOffer run{R"(C:\Data)", kTime};
+    const std::string damagedHead = "TarvikAttributes undo journal 2\t00000000\n" +
+                                    JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)") +
+                                    JournalRootLine(R"(C:\Data)") + JournalEntryLine(0x10, 0x13, R"(C:\Data)");
+    const std::string damagedCommand = JournalHeaderLine() + "run\t2024-05-01 14:03:59\tC:\\Data\t00000000\n" +
+                                       JournalRootLine(R"(C:\Data)") + JournalEntryLine(0x10, 0x13, R"(C:\Data)");
     const Case cases[] = {
-        {"the newest", [](UndoRig&) {}, run},
-        {"the newest is undone: the one before it is not offered", [](UndoRig& rig) { rig.Undo(); }, std::nullopt},
-        {"undo clicked again after the newest is undone",
+        {"the last", [](UndoRig&) {}, run, run},
+        {"the last is undone: the one before it is not offered", [](UndoRig& rig) { rig.Undo(); }, std::nullopt,
+         std::nullopt},
+        {"undo clicked again after the last is undone",
          [](UndoRig& rig) {
              rig.Undo();
              rig.Undo();
          },
-         std::nullopt},
-        // Its command still runs: taking back the one before it would undo commands out of order.
-        {"another instance writes the newest: nothing older is offered",
-         [](UndoRig& rig) { rig.journals.busy.insert("j0002"); }, std::nullopt},
-        {"the newest was undone and more lines follow its mark",
+         std::nullopt, std::nullopt},
+        {"the last was undone and more lines follow its mark",
          [](UndoRig& rig) {
              rig.Undo();
              rig.journals.Put("j0002", rig.journals.Content("j0002") + JournalEntryLine(0x10, 0x13, R"(C:\Data)"));
          },
-         std::nullopt},
-        {"the newest is not a journal", [](UndoRig& rig) { rig.journals.Put("j0003", "notes\n"); }, run},
-        {"the newest ends before its command's line",
-         [](UndoRig& rig) { rig.journals.Put("j0003", JournalHeaderLine()); }, run},
-        {"the newest is empty", [](UndoRig& rig) { rig.journals.Put("j0003", ""); }, run},
+         std::nullopt, std::nullopt},
+        // Another instance's command still runs: it has not ended, and a new start passes over it.
+        {"another instance writes a newer one",
+         [](UndoRig& rig) {
+             rig.journals.Put("j0003", "");
+             rig.journals.busy.insert("j0003");
+         },
+         run, run},
+        {"another instance reads the last to undo it", [](UndoRig& rig) { rig.journals.busy.insert("j0002"); },
+         std::nullopt, one},
+        {"a newer file is no journal", [](UndoRig& rig) { rig.journals.Put("j0003", "notes\n"); }, run, run},
+        {"a newer one ends before its command's line",
+         [](UndoRig& rig) { rig.journals.Put("j0003", JournalHeaderLine()); }, run, run},
+        {"a newer one is empty", [](UndoRig& rig) { rig.journals.Put("j0003", ""); }, run, run},
+        {"a newer one is damaged in its first line, and entries follow",
+         [&](UndoRig& rig) { rig.journals.Put("j0003", damagedHead); }, run, std::nullopt},
+        {"a newer one is damaged in its command's line, and entries follow",
+         [&](UndoRig& rig) { rig.journals.Put("j0003", damagedCommand); }, run, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,9 +521,52 @@ TEST(Undo, TheOfferIsTheNewestJournalThisVersionCanOpenUntilItIsUndone) {
         c.arrange(rig);
 
         rig.engine.RefreshUndoOffer();
+        OtherInstance started(rig.fs, rig.journals);
+        started.engine.RefreshUndoOffer();
 
-        EXPECT_EQ(rig.Offer(), c.offer);
+        EXPECT_EQ(rig.Offer(), c.own);
+        EXPECT_EQ(started.Offer(), c.newStart);
     }
+}
+
+// Two instances side by side, as Explorer starts them for two folders: each offers and undoes its own
+// last command, whichever started or ended later.
+TEST(Undo, EachInstanceOffersTheLastCommandItRanItself) {
+    UndoRig rig;
+    OtherInstance other(rig.fs, rig.journals);
+    other.window.path = R"(C:\Other.txt)";
+    other.window.boxes.hiddenF = true;
+    // The other's "just this one" starts and ends while this one's Run goes on.
+    rig.window.onPump = [&](int pump) {
+        if (pump == 2)
+            other.engine.BtnRunClick(other.one);
+    };
+
+    rig.engine.BtnRunClick(rig.run);
+    rig.window.onPump = nullptr;
+    other.engine.RefreshUndoOffer();
+
+    const UndoOffer otherOne{R"(C:\Other.txt)", kTime, true};
+    EXPECT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime}));
+    EXPECT_EQ(other.Offer(), otherOne);
+    // A new start offers the command that ended last: the Run.
+    OtherInstance started(rig.fs, rig.journals);
+    started.engine.RefreshUndoOffer();
+    EXPECT_EQ(started.Offer(), UndoOffer({R"(C:\Data)", kTime}));
+
+    rig.Undo();
+
+    EXPECT_EQ(rig.EndStatus(), "  Undo: 6 put back.");
+    std::map<std::string, uint32_t> expected = rig.before;
+    expected[R"(C:\Other.txt)"] = kAttrNormal | kAttrArchive | kAttrHidden;
+    EXPECT_EQ(rig.Differences(expected), std::vector<std::string>());
+    EXPECT_EQ(rig.Offer(), std::nullopt);
+    other.engine.RefreshUndoOffer();
+    EXPECT_EQ(other.Offer(), otherOne) << "its own command is still there to undo";
+
+    other.engine.BtnUndoClick(other.undo);
+    EXPECT_EQ(other.EndStatus(), "  Undo: 1 put back.");
+    EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
 }
 
 TEST(Undo, TheOfferIsWithdrawnWhileACommandRunsAndRenewedWhenTheLastEnds) {
