@@ -11,7 +11,7 @@ const char kPathNotFoundStatus[] = "  Path not found: ";
 const char kUndoCaption[] = "&Undo";
 const char kNothingToUndoStatus[] = "  Nothing to undo.";
 // Short enough to fit beside the Undo button, which stays for what was changed before the stop.
-const char kJournalStoppedStatus[] = "  Stopped: undo journal not written; no more changed.";
+const char kJournalStoppedStatus[] = "  Journal not written: nothing more changed.";
 
 std::string Counted(size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
