@@ -243,12 +243,17 @@ std::vector<std::string> Win32JournalStore::List() {
 }
 
 std::vector<std::string> Win32JournalStore::ListByLastWrite() {
-    std::vector<std::pair<std::string, uint64_t>> journals = ListWithTimes();
-    std::sort(journals.begin(), journals.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first > b.first;
-    });
+    std::vector<std::pair<std::string, uint64_t>> sorted;
+    // Kept in order as they come, as List does: a folder holds a few.
+    for (auto& journal : ListWithTimes()) {
+        auto at = sorted.begin();
+        while (at != sorted.end() &&
+               (at->second > journal.second || (at->second == journal.second && at->first > journal.first)))
+            ++at;
+        sorted.insert(at, std::move(journal));
+    }
     std::vector<std::string> names;
-    for (auto& journal : journals)
+    for (auto& journal : sorted)
         names.push_back(std::move(journal.first));
     return names;
 }
