@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/journal_format.h"
+#include "engine/whole_path.h"
 
 namespace tarvik {
 
@@ -43,39 +44,39 @@ void AttributeEngine::Complete(const std::string& status) {
         if (record.Count() > record.Kept().size())
             details += "\n\n... and " + std::to_string(record.Count() - record.Kept().size()) + " more.";
     }
-    const CommandRecord* command = running_.Innermost();
-    if (const uint32_t error = command ? command->JournalError() : 0) {
+    if (const uint32_t error = JournalError()) {
         if (!details.empty())
             details += "\n\n";
-        details +=
-            "Undo cannot take back all of this: its undo journal could not be written.\n" + fs_.ErrorMessage(error);
+        details += "The undo journal could not be written: " + fs_.ErrorMessage(error) +
+                   "\nThe command stopped there and changed nothing more; Undo takes back what it changed before.";
     }
     frame_.Finish(status, details, DetailsKind::kNotChanged);
 }
 
-void AttributeEngine::RunOne(const std::string& path) {
+uint32_t AttributeEngine::JournalError() const {
+    const CommandRecord* command = running_.Innermost();
+    return command ? command->JournalError() : 0;
+}
+
+void AttributeEngine::RunOne(const std::string& path, const std::string& typed) {
     const std::optional<uint32_t> current = fs_.ReadAttributes(path);
     if (!current && IsNotFound(fs_.LastError())) {
-        Complete(kPathNotFoundStatus + path);
+        Complete(kPathNotFoundStatus + typed);
         return;
     }
     walk_.SetEntryAttributes(path, current, false);
     const std::vector<FailureRecord::Failure>& failed = running_.Failures().Kept();
-    if (failed.empty())
+    if (JournalError() != 0)
+        Complete(kJournalStoppedStatus);
+    else if (failed.empty())
         Complete(kDoneStatus);
     else
-        Complete(kStatusIndent + std::string("Could not change ") + path + ": " + fs_.ErrorMessage(failed[0].error));
+        Complete(kStatusIndent + std::string("Could not change ") + typed + ": " + fs_.ErrorMessage(failed[0].error));
 }
 
-std::optional<std::string> AttributeEngine::StartRoot(const std::string& path) {
-    if (!NamesWildcardMatches(path))
-        return fs_.FullPath(path);
+std::string AttributeEngine::StartRoot(const std::string& whole) {
     // The matches of a wildcard lie in its folder, which is the root then.
-    const std::string folder = DirectoryPart(path);
-    std::optional<std::string> full = fs_.FullPath(folder.empty() ? "." : folder);
-    if (full && (full->empty() || full->back() != '\\'))
-        *full += '\\';
-    return full;
+    return NamesWildcardMatches(whole) ? DirectoryPart(whole) : whole;
 }
 
 void AttributeEngine::BtnRunClick(CommandButton& sender) {
@@ -92,37 +93,58 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
         sender.SetCaption(kRunCaption);
         return;
     }
-    if (!recursive && typed.back() == '\\')
+    // A trailing separator names a folder's inside, which "just this one" leaves alone.
+    if (!recursive && NamesInside(typed))
         return;
+    // Made whole once: the walk builds every entry's path from it, and the journal names its root.
+    const std::optional<std::string> whole = WholePath(fs_, typed);
+    const uint32_t wholeError = whole ? 0 : fs_.LastError();
     {
-        std::string path = typed;
-        if (recursive && path.back() == '\\')
+        std::string path = whole ? *whole : typed;
+        if (recursive && NamesInside(typed))
             path += "*.*";
         CommandRecord record(running_, recursive ? JournalCommand::kRun : JournalCommand::kJustThisOne, typed,
-                             StartRoot(path));
-        if (recursive) {
-            ++runsGoing_;
-            struct RunGoing {
-                int& count;
-                ~RunGoing() { --count; }
-            } going{runsGoing_};
-            // The visible button cancels it too, whichever Run button started it.
-            sender.SetCaption(kCancelCaption);
-            window_.SetRunCaption(kCancelCaption);
-            frame_.Start();
-            ComputePair();
-            const uint32_t listed = walk_.Walk(path, true);
+                             whole ? std::optional<std::string>(StartRoot(path)) : std::nullopt);
+        // Counted while it goes, so that the visible button cancels it, whichever Run button started it.
+        struct RunGoing {
+            int& count;
+            const bool going;
+            RunGoing(int& runs, bool run) : count(runs), going(run) { count += going; }
+            ~RunGoing() { count -= going; }
+        } runGoing(runsGoing_, recursive);
+        const auto runEnds = [&] {
             sender.SetCaption(kRunCaption);
             // A Run this one was nested in goes on, and the visible button cancels that one.
             window_.SetRunCaption(runsGoing_ > 1 ? kCancelCaption : kRunCaption);
-            if (IsNotFound(listed) && NamesNothing(path))
+        };
+        if (recursive) {
+            sender.SetCaption(kCancelCaption);
+            window_.SetRunCaption(kCancelCaption);
+        }
+        frame_.Start();
+        ComputePair();
+        if (whole && NamesNoEntry(typed, *whole)) {
+            if (recursive)
+                runEnds();
+            Complete(kPathNotFoundStatus + typed);
+        } else if (!whole) {
+            running_.Failures().Add(typed, wholeError);
+            if (recursive)
+                runEnds();
+            Complete(recursive ? DoneStatus(1)
+                               : kStatusIndent + std::string("Could not change ") + typed + ": " +
+                                     fs_.ErrorMessage(wholeError));
+        } else if (recursive) {
+            const uint32_t listed = walk_.Walk(path, true);
+            runEnds();
+            if (JournalError() != 0)
+                Complete(kJournalStoppedStatus);
+            else if (IsNotFound(listed) && NamesNothing(path))
                 Complete(kPathNotFoundStatus + typed);
             else
                 Complete(DoneStatus(running_.Failures().Count()));
         } else {
-            frame_.Start();
-            ComputePair();
-            RunOne(typed);
+            RunOne(*whole, typed);
         }
     }
     if (!running_.Innermost())

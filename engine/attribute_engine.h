@@ -78,10 +78,13 @@ class AttributeEngine {
     bool NamesNothing(const std::string& pattern);
     // The end of a command: its status text, the details of what failed (the record's), the idle cursor.
     void Complete(const std::string& status);
-    void RunOne(const std::string& path);
-    // The full path a command on `path` (a pattern, or a path of "just this one") starts from: the
+    // "just this one" on `path`, made whole from `typed`, which the status texts name.
+    void RunOne(const std::string& path, const std::string& typed);
+    // Where a command on `whole` (a pattern or a path of "just this one", made whole) starts from: the
     // entry it names, or the folder a wildcard lists. Undo keeps within it.
-    std::optional<std::string> StartRoot(const std::string& path);
+    static std::string StartRoot(const std::string& whole);
+    // The error that stopped the running command's journal, else 0.
+    uint32_t JournalError() const;
 
     FileSystem& fs_;
     CommandWindow& window_;

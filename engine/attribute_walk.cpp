@@ -93,8 +93,14 @@ uint32_t AttributeWalk::Walk(const std::string& pattern, bool listingCounts) {
         if (current)
             *current |= entry.attributes & kAttrReparsePoint;
         SetEntryAttributes(path, current, true);
+        // Nothing more is changed without its line in the journal: the whole walk ends at once.
+        if (JournalFailed())
+            return 0;
         window_.RepaintNow();
         window_.Pump();
+        // A command nested in the pump may have found the journal it shares with this one unwritable.
+        if (JournalFailed())
+            return 0;
         if (values_.stopRequested) {
             // This level ends; the one around it goes on with its next entry, and stops after it.
             levels.Pop();
@@ -128,7 +134,14 @@ void AttributeWalk::SetEntryAttributes(const std::string& path, std::optional<ui
         const bool directory = (*current & kAttrDirectory) != 0;
         const uint32_t value = KeepingOwn(directory ? values_.dirAttr : values_.fileAttr,
                                           directory ? values_.dirKeep : values_.fileKeep, *current);
-        RecordChange(path, *current, value);
+        // What reaches the system; an attribute the file system would not keep is no change. An entry
+        // that has its value already is left untouched: neither its change time nor read-only media
+        // should learn of it.
+        const uint32_t given = MergeAttributes(value, &*current);
+        if (((given ^ *current) & fs_.KeptAttributes(directory)) == 0)
+            return;
+        if (!RecordChange(path, *current, given))
+            return;
         error = fs_.SetAttributes(path, value, current);
     }
     if (error == 0)
@@ -141,20 +154,21 @@ void AttributeWalk::SetEntryAttributes(const std::string& path, std::optional<ui
         running_.Failures().Add(path, error);
 }
 
-void AttributeWalk::RecordChange(const std::string& path, uint32_t current, uint32_t value) {
+bool AttributeWalk::RecordChange(const std::string& path, uint32_t current, uint32_t given) {
     CommandRecord* command = running_.Innermost();
     if (!command)
-        return;
-    // What reaches the system; an attribute the file system would not keep is no change.
-    const uint32_t given = MergeAttributes(value, &current);
-    if (((given ^ current) & fs_.KeptAttributes((current & kAttrDirectory) != 0)) == 0)
-        return;
+        return true;
     // By the name the system resolves, so that an undo from any current folder finds the same entry.
     const std::optional<std::string> full = fs_.FullPath(path);
     if (full)
-        command->Record(*full, current, given, fs_.IdentityOfLastRead(path));
-    else
-        command->Fail(fs_.LastError());
+        return command->Record(*full, current, given, fs_.IdentityOfLastRead(path));
+    command->Fail(fs_.LastError());
+    return false;
+}
+
+bool AttributeWalk::JournalFailed() const {
+    const CommandRecord* command = running_.Innermost();
+    return command && command->JournalError() != 0;
 }
 
 }  // namespace tarvik

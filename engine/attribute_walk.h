@@ -1,6 +1,7 @@
 #pragma once
 // The recursive walk that gives every entry below a pattern the pair, and the change of one entry that
-// it and "just this one" share. Each change goes to the innermost running command's journal first.
+// it and "just this one" share. Each change goes to the innermost running command's journal first, and
+// is made only once it is there; where the journal cannot be written, the walk ends.
 
 #include <cstdint>
 #include <memory>
@@ -44,8 +45,11 @@ class AttributeWalk {
                        bool listingCounts,
                        FoundEntry* first,
                        std::unique_ptr<FileSystem::Listing>* listing);
-    // Writes the change to the running command's journal before it is made.
-    void RecordChange(const std::string& path, uint32_t current, uint32_t value);
+    // Writes the change (`given`: what reaches the system) to the running command's journal before
+    // it is made; false when it could not be written, and the entry must be left as it is.
+    bool RecordChange(const std::string& path, uint32_t current, uint32_t given);
+    // The running command's journal could not be written: it changes nothing more.
+    bool JournalFailed() const;
 
     FileSystem& fs_;
     WalkWindow& window_;

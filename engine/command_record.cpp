@@ -2,6 +2,10 @@
 
 namespace tarvik {
 
+namespace {
+constexpr uint32_t kErrorCannotMake = 82;  // where a store gives no code of its own
+}  // namespace
+
 CommandRecord::CommandRecord(RunningCommands& running,
                              std::optional<JournalCommand> kind,
                              std::string typed,
@@ -19,31 +23,48 @@ CommandRecord::CommandRecord(RunningCommands& running,
         if (CommandRecord* outer = JournalingOuter())
             outer->AddRoot(*root);
         else
-            pendingRoots_.push_back(std::move(*root));
+            AddRoot(*root);
     }
 }
 
 CommandRecord::~CommandRecord() {
     writer_.reset();  // ends the journal cleanly
-    if (!journalName_.empty())
+    if (!journalName_.empty()) {
         running_.inUse_.Remove(journalName_);
+        // Made, but not even its first line could be written: it holds nothing to undo.
+        if (!recorded_)
+            running_.journals_.Remove(journalName_);
+    }
     running_.failures_ = outer_;
     running_.innermost_ = outerCommand_;
 }
 
-void CommandRecord::Record(const std::string& fullPath,
+bool CommandRecord::Record(const std::string& fullPath,
                            uint32_t current,
                            uint32_t value,
                            std::optional<EntryIdentity> identity) {
-    if (CommandRecord* outer = JournalingOuter()) {
-        outer->Record(fullPath, current, value, identity);
-        return;
+    if (CommandRecord* outer = JournalingOuter())
+        return outer->Record(fullPath, current, value, identity);
+    if (!kind_)
+        return true;  // an undo keeps no journal
+    if (journalFailed_ || (!writer_ && !StartJournal()))
+        return false;
+    const std::string line = JournalEntryLine(current, value, fullPath, identity);
+    uint32_t error;
+    if (pendingLines_.empty()) {
+        error = writer_->Append(line);
+    } else {
+        pendingLines_ += line;
+        error = writer_->Append(pendingLines_);
+        pendingLines_.clear();
     }
-    if (!kind_ || journalFailed_)
-        return;
-    if (!writer_ && !StartJournal())
-        return;
-    Check(writer_->Append(JournalEntryLine(current, value, fullPath, identity)));
+    if (!Check(error))
+        return false;
+    if (!recorded_) {
+        recorded_ = true;
+        running_.inUse_.SetOwnLast(journalName_);
+    }
+    return true;
 }
 
 void CommandRecord::Fail(uint32_t error) {
@@ -69,12 +90,9 @@ void CommandRecord::AddRoot(const std::string& root) {
         outer->AddRoot(root);
         return;
     }
-    if (!writer_) {
-        pendingRoots_.push_back(root);
-        return;
-    }
+    // Written in front of the next entry's line, which is the first that may lie below it.
     if (!journalFailed_)
-        Check(writer_->Append(JournalRootLine(root)));
+        pendingLines_ += JournalRootLine(root);
 }
 
 bool CommandRecord::StartJournal() {
@@ -82,27 +100,22 @@ bool CommandRecord::StartJournal() {
     uint32_t error = 0;
     std::string name;
     writer_ = journals.Create(&name, &error);
-    if (!writer_) {
-        journalFailed_ = true;
-        journalError_ = error;
-        return false;
-    }
+    if (!writer_)
+        return Check(error != 0 ? error : kErrorCannotMake);
     journalName_ = name;
     running_.inUse_.Add(name);
     running_.inUse_.Prune();
-    std::string head = JournalHeaderLine() + JournalCommandLine(*kind_, journals.LocalTime(), typed_);
-    for (const std::string& root : pendingRoots_)
-        head += JournalRootLine(root);
-    pendingRoots_.clear();
-    return Check(writer_->Append(head));
+    pendingLines_ = JournalHeaderLine() + JournalCommandLine(*kind_, journals.LocalTime(), typed_) + pendingLines_;
+    return true;
 }
 
 bool CommandRecord::Check(uint32_t error) {
     if (error == 0)
         return true;
-    // What is written stays sound and can be undone; what follows is not written at all.
+    // What is written stays sound and can be undone; what follows is not written, nor changed.
     journalFailed_ = true;
     journalError_ = error;
+    pendingLines_.clear();
     return false;
 }
 

@@ -9,6 +9,10 @@
 // journal is made at the first change, so that a command that changes nothing leaves none. It names
 // every folder or entry a command started from (its root, in full), nested commands' included: an
 // undo puts back nothing outside them.
+//
+// Write ahead: an entry is changed only once its line is in the journal. The lines that go before
+// it (the journal's head, a nested command's root) are written with it, in one Append. Once a line
+// cannot be written, none is, and the command changes nothing more: it stops.
 
 #include <cstdint>
 #include <memory>
@@ -65,14 +69,17 @@ class CommandRecord {
     CommandRecord& operator=(const CommandRecord&) = delete;
 
     // Writes one entry's change, `fullPath` the entry's full path, with its identity where known, the
-    // journal's first lines before the first.
-    void Record(const std::string& fullPath,
+    // journal's first lines before the first. True when the change may be made: its line is in the
+    // journal, or the command keeps none (an undo). False once the journal cannot be written: the entry
+    // must be left as it is.
+    bool Record(const std::string& fullPath,
                 uint32_t current,
                 uint32_t value,
                 std::optional<EntryIdentity> identity = std::nullopt);
     // The entry could not be journaled (its full path could not be had): nothing more is written.
     void Fail(uint32_t error);
-    // The system's error code where the journal could not be written (from there on), else 0.
+    // The system's error code where the journal could not be written (from there on), else 0: the
+    // command, and every command that writes into the same journal, stops changing entries.
     uint32_t JournalError() const;
 
   private:
@@ -88,9 +95,12 @@ class CommandRecord {
     FailureRecord record_;
     std::optional<JournalCommand> kind_;
     std::string typed_;
-    std::vector<std::string> pendingRoots_;  // written when the journal is made
+    // Lines not written yet, which go in front of the next entry's: the roots, and once the journal
+    // is made its head before them.
+    std::string pendingLines_;
     std::unique_ptr<JournalStore::Writer> writer_;
     std::string journalName_;
+    bool recorded_ = false;  // an entry's line is in the journal
     bool journalFailed_ = false;
     uint32_t journalError_ = 0;
 };

@@ -10,6 +10,8 @@ const char kEmptyPathCaption[] = "Information";
 const char kPathNotFoundStatus[] = "  Path not found: ";
 const char kUndoCaption[] = "&Undo";
 const char kNothingToUndoStatus[] = "  Nothing to undo.";
+// Short enough to fit beside the Undo button, which stays for what was changed before the stop.
+const char kJournalStoppedStatus[] = "  Journal not written: nothing more changed.";
 
 std::string Counted(size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);

@@ -14,6 +14,8 @@ extern const char kEmptyPathCaption[];     // "Information"
 extern const char kPathNotFoundStatus[];   // "  Path not found: ", followed by the path as typed
 extern const char kUndoCaption[];          // "&Undo"
 extern const char kNothingToUndoStatus[];  // "  Nothing to undo."
+// A command that stopped because its undo journal could not be written, before the entry it was at.
+extern const char kJournalStoppedStatus[];
 
 // Every status text begins with two blanks.
 inline constexpr char kStatusIndent[] = "  ";

@@ -178,6 +178,24 @@ bool MayHoldUndoneLine(JournalStore::Reader& reader) {
     return false;
 }
 
+bool HoldsLinesPastADamagedHead(JournalStore::Reader& reader) {
+    ForwardLines lines(reader);
+    std::string_view text;
+    uint64_t offset = 0;
+    bool first = true;
+    while (lines.Next(&text, &offset) && offset < kJournalChunk) {
+        if (first) {
+            first = false;
+            continue;
+        }
+        const JournalLine::Kind kind = ParseJournalLine(text).kind;
+        if (kind == JournalLine::Kind::kCommand || kind == JournalLine::Kind::kRoot ||
+            kind == JournalLine::Kind::kEntry)
+            return true;
+    }
+    return false;
+}
+
 BackwardLines::BackwardLines(JournalStore::Reader& reader, uint64_t begin, uint64_t end)
     : reader_(reader), begin_(begin), bufferStart_(end) {}
 

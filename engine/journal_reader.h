@@ -67,6 +67,12 @@ bool EndsUndone(JournalStore::Reader& reader);
 // word. Far cheaper than a scan, which parses every line; where it says true, only a scan can tell.
 bool MayHoldUndoneLine(JournalStore::Reader& reader);
 
+// Whether sound lines of a command (its command line, a "from" line, an entry) follow the first line
+// in the journal's first chunk: for a journal whose head is not sound, a sign that it is one of ours
+// damaged at its start, whose command may have changed entries, rather than another file or a journal
+// cut before it changed any.
+bool HoldsLinesPastADamagedHead(JournalStore::Reader& reader);
+
 // The lines of [begin, end) from the last to the first; `end` must be a line's end.
 class BackwardLines {
   public:

@@ -39,6 +39,9 @@ class JournalStore {
     virtual std::unique_ptr<Writer> Create(std::string* name, uint32_t* error) = 0;
     // The journals' names, newest first.
     virtual std::vector<std::string> List() = 0;
+    // The journals' names, the one written last first (of two written at once, the newer): a
+    // command's journal is written last at its end.
+    virtual std::vector<std::string> ListByLastWrite() = 0;
     // Null and `*error` when it cannot be opened, e.g. because another program is writing it.
     virtual std::unique_ptr<Reader> Open(const std::string& name, uint32_t* error) = 0;
     // Keeps the first `length` bytes of the journal and appends `tail` to them: how an undo marks its

@@ -1,4 +1,3 @@
-// https://learn.microsoft.com/windows/win32/memory/creating-a-view-within-a-file
 #include "engine/journal_store_win.h"
 
 #include <windows.h>
@@ -6,8 +5,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
+#include <utility>
 
 #include "engine/journal_format.h"
 #include "winapi/wide_text.h"
@@ -17,9 +16,6 @@ namespace tarvik {
 namespace {
 
 const char* const kFolders[] = {"Tarvik", "TarvikAttributes", "Undo"};
-
-// The part of a journal mapped at a time; the file grows by about as much when the window moves.
-constexpr uint64_t kWindow = 1024 * 1024;
 
 uint32_t LastErrorOr(uint32_t fallback) {
     const DWORD error = GetLastError();
@@ -41,79 +37,36 @@ bool SetLength(HANDLE file, uint64_t length) {
     return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
 }
 
-// Writes through a moving window mapped onto the file. Nothing else may write the file meanwhile: it
-// is open for reading only to others, so that no undo reads a journal still being written.
-class MappedWriter : public JournalStore::Writer {
+// Writes each line with WriteFile, checked: once the call returns the line is in the system's file
+// cache, where it stays should the program be ended, and a full disk or a lost folder is an error
+// code, never a fault (as a write into a mapped view of the file would be). Nothing else may write
+// the file meanwhile: it is open for reading only to others, so that no undo reads a journal still
+// being written.
+class FileWriter : public JournalStore::Writer {
   public:
-    explicit MappedWriter(HANDLE file) : file_(file) {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        granularity_ = info.dwAllocationGranularity;
-    }
-
-    ~MappedWriter() override {
-        Unmap();
-        // The window's unused rest goes; where that fails the padding stays, which a reader takes for
-        // the end.
-        SetLength(file_, used_);
-        CloseHandle(file_);
-    }
-
-    MappedWriter(const MappedWriter&) = delete;
-    MappedWriter& operator=(const MappedWriter&) = delete;
+    explicit FileWriter(HANDLE file) : file_(file) {}
+    ~FileWriter() override { CloseHandle(file_); }
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
 
     uint32_t Append(std::string_view bytes) override {
-        if (used_ + bytes.size() > viewStart_ + viewSize_) {
-            if (const uint32_t error = MoveWindow(bytes.size()))
-                return error;
+        // A line is a few hundred bytes; no journal line comes near a DWORD's range.
+        DWORD written = 0;
+        const BOOL wrote = WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        if (wrote && written == bytes.size()) {
+            used_ += written;
+            return 0;
         }
-        memcpy(view_ + (used_ - viewStart_), bytes.data(), bytes.size());
-        used_ += bytes.size();
-        return 0;
+        const uint32_t error = wrote ? ERROR_DISK_FULL : LastErrorOr(ERROR_WRITE_FAULT);
+        // A line written in part goes, so that the journal ends in a whole line; where that fails
+        // too, a reader takes the part for a line cut short.
+        SetLength(file_, used_);
+        return error;
     }
 
   private:
-    // Maps a window that starts at or just before the end of what is written and holds `needed` more
-    // bytes, growing the file to its end.
-    uint32_t MoveWindow(size_t needed) {
-        Unmap();
-        const uint64_t start = used_ & ~(granularity_ - 1);  // a power of two
-        const uint64_t size = std::max<uint64_t>(kWindow, used_ - start + needed);
-        const uint64_t end = start + size;
-        mapping_ = CreateFileMappingW(file_, nullptr, PAGE_READWRITE, static_cast<DWORD>(end >> 32),
-                                      static_cast<DWORD>(end), nullptr);
-        if (!mapping_)
-            return LastErrorOr(ERROR_NOT_ENOUGH_MEMORY);
-        view_ = static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, static_cast<DWORD>(start >> 32),
-                                                 static_cast<DWORD>(start), static_cast<SIZE_T>(size)));
-        if (!view_) {
-            const uint32_t error = LastErrorOr(ERROR_NOT_ENOUGH_MEMORY);
-            Unmap();
-            return error;
-        }
-        viewStart_ = start;
-        viewSize_ = size;
-        return 0;
-    }
-
-    void Unmap() {
-        if (view_)
-            UnmapViewOfFile(view_);
-        if (mapping_)
-            CloseHandle(mapping_);
-        view_ = nullptr;
-        mapping_ = nullptr;
-        viewStart_ = used_;
-        viewSize_ = 0;
-    }
-
     HANDLE file_;
-    HANDLE mapping_ = nullptr;
-    char* view_ = nullptr;
-    uint64_t viewStart_ = 0;
-    uint64_t viewSize_ = 0;
     uint64_t used_ = 0;
-    uint64_t granularity_ = 64 * 1024;
 };
 
 class FileReader : public JournalStore::Reader {
@@ -229,48 +182,79 @@ std::string Win32JournalStore::Folder(bool create, uint32_t* error) {
 }
 
 std::unique_ptr<JournalStore::Writer> Win32JournalStore::Create(std::string* name, uint32_t* error) {
-    const std::string folder = Folder(true, error);
-    if (folder.empty())
-        return nullptr;
-    SYSTEMTIME now;
-    GetSystemTime(&now);
-    const std::string stamp = NameStamp(now);
-    const std::vector<std::string> names = List();
-    std::string newest = names.empty() ? std::string() : names.front();
-    // Another instance of the program may take the same name first; the next one is tried then.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = NextJournalName(stamp, newest);
-        const HANDLE file =
-            OpenJournal(folder + "\\" + *name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
-        if (file != INVALID_HANDLE_VALUE)
-            return std::make_unique<MappedWriter>(file);
-        *error = LastErrorOr(ERROR_CANNOT_MAKE);
-        if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS)
+    // The folder may have been deleted since it was made: it is made again, once.
+    for (int folderAttempt = 0; folderAttempt < 2; ++folderAttempt) {
+        const std::string folder = Folder(true, error);
+        if (folder.empty())
             return nullptr;
-        newest = *name;
+        SYSTEMTIME now;
+        GetSystemTime(&now);
+        const std::string stamp = NameStamp(now);
+        const std::vector<std::string> names = List();
+        std::string newest = names.empty() ? std::string() : names.front();
+        // Another instance of the program may take the same name first; the next one is tried then.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            *name = NextJournalName(stamp, newest);
+            const HANDLE file =
+                OpenJournal(folder + "\\" + *name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
+            if (file != INVALID_HANDLE_VALUE)
+                return std::make_unique<FileWriter>(file);
+            *error = LastErrorOr(ERROR_CANNOT_MAKE);
+            if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS)
+                break;
+            newest = *name;
+        }
+        if (*error != ERROR_PATH_NOT_FOUND)
+            return nullptr;
+        created_ = false;
     }
     return nullptr;
 }
 
-std::vector<std::string> Win32JournalStore::List() {
-    std::vector<std::string> names;
+std::vector<std::pair<std::string, uint64_t>> Win32JournalStore::ListWithTimes() {
+    std::vector<std::pair<std::string, uint64_t>> journals;
     uint32_t error = 0;
     const std::string folder = Folder(false, &error);
     const std::optional<std::wstring> pattern = folder.empty() ? std::nullopt : SystemPath(folder + "\\*.txt");
     if (!pattern)
-        return names;
+        return journals;
     WIN32_FIND_DATAW data;
     const HANDLE find = FindFirstFileW(pattern->c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
-        return names;
+        return journals;
     do {
         // Only names of the journals' own shape: anything else in the folder is not ours to remove.
         const std::optional<std::string> name = AnsiFromWide(data.cFileName);
-        // Kept in order as they come: a folder holds a few, and a listing's order is the file system's.
         if (name && IsJournalName(*name) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.insert(std::upper_bound(names.begin(), names.end(), *name, std::greater<>()), *name);
+            journals.emplace_back(
+                *name, (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime);
     } while (FindNextFileW(find, &data));
     FindClose(find);
+    return journals;
+}
+
+std::vector<std::string> Win32JournalStore::List() {
+    std::vector<std::string> names;
+    // Kept in order as they come: a folder holds a few, and a listing's order is the file system's.
+    for (auto& journal : ListWithTimes())
+        names.insert(std::upper_bound(names.begin(), names.end(), journal.first, std::greater<>()),
+                     std::move(journal.first));
+    return names;
+}
+
+std::vector<std::string> Win32JournalStore::ListByLastWrite() {
+    std::vector<std::pair<std::string, uint64_t>> sorted;
+    // Kept in order as they come, as List does: a folder holds a few.
+    for (auto& journal : ListWithTimes()) {
+        auto at = sorted.begin();
+        while (at != sorted.end() &&
+               (at->second > journal.second || (at->second == journal.second && at->first > journal.first)))
+            ++at;
+        sorted.insert(at, std::move(journal));
+    }
+    std::vector<std::string> names;
+    for (auto& journal : sorted)
+        names.push_back(std::move(journal.first));
     return names;
 }
 

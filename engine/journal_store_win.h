@@ -2,12 +2,14 @@
 // The undo journals as files in the user's local application data,
 // %LOCALAPPDATA%\Tarvik\TarvikAttributes\Undo, through the wide calls.
 //
-// A journal is written through a view of the file mapped into memory: a line copied into a shared view
-// is in the system's file cache at once and stays there should the program be ended, at the cost of a
-// memory copy rather than a system call per line. The file grows in steps of a window that moves
-// along; a clean end cuts it to what was written.
+// A journal is written a line at a time with WriteFile, each call checked: a line is in the system's
+// file cache once its call returns, and stays there should the program be ended. A full disk is an
+// error the command stops at, never a fault. A journal folder deleted since it was made is made again.
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/journal_store.h"
 
@@ -17,6 +19,7 @@ class Win32JournalStore : public JournalStore {
   public:
     std::unique_ptr<Writer> Create(std::string* name, uint32_t* error) override;
     std::vector<std::string> List() override;
+    std::vector<std::string> ListByLastWrite() override;
     std::unique_ptr<Reader> Open(const std::string& name, uint32_t* error) override;
     uint32_t ReplaceTail(const std::string& name, uint64_t length, std::string_view tail) override;
     void Remove(const std::string& name) override;
@@ -27,6 +30,9 @@ class Win32JournalStore : public JournalStore {
     std::string Folder(bool create, uint32_t* error);
 
   private:
+    // The journals' names with the times they were last written, in the listing's order.
+    std::vector<std::pair<std::string, uint64_t>> ListWithTimes();
+
     std::string appData_;  // %LOCALAPPDATA%, asked once
     bool created_ = false;
 };

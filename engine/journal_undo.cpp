@@ -231,31 +231,47 @@ struct JournalUndo::Undoable {
 };
 
 std::optional<JournalUndo::Undoable> JournalUndo::FindUndoable() {
-    for (const std::string& name : journals_.List()) {
+    // An instance offers the last command it ran itself, or nothing: never another instance's that
+    // happened to start or end later, which would leave its own for good.
+    const std::string& own = inUse_.OwnLast();
+    if (!own.empty()) {
+        std::optional<Undoable> undoable;
+        LookAt(own, &undoable);
+        return undoable;
+    }
+    // A new start offers the command that ended last: its journal, no longer written, was written last.
+    for (const std::string& name : journals_.ListByLastWrite()) {
         if (inUse_.Contains(name))
             continue;
-        uint32_t error = 0;
-        const std::unique_ptr<JournalStore::Reader> reader = journals_.Open(name, &error);
-        if (!reader) {
-            // Another instance of the program is writing it: its command is the newest and still
-            // runs, and nothing older may be taken back before it.
-            if (error == kErrorSharingViolation)
-                return std::nullopt;
-            continue;  // gone since it was listed
-        }
-        JournalScan head = ScanJournal(*reader, true);
-        // A journal cut before its command's line holds nothing to undo; a later version's is offered,
-        // so that the undo can say why it leaves it alone.
-        const bool ours = head.head == JournalScan::Head::kOurs;
-        if (head.head == JournalScan::Head::kForeign || (ours && !head.hasCommand))
-            continue;
-        // Only the last command is undone: once it has been, older ones are no longer on offer, as
-        // their entries may have been changed by it since.
-        if (ours && UndoneAnywhere(name, *reader))
-            return std::nullopt;
-        return Undoable{name, std::move(head)};
+        std::optional<Undoable> undoable;
+        if (LookAt(name, &undoable) == Look::kDecides)
+            return undoable;
     }
     return std::nullopt;
+}
+
+JournalUndo::Look JournalUndo::LookAt(const std::string& name, std::optional<Undoable>* undoable) {
+    uint32_t error = 0;
+    const std::unique_ptr<JournalStore::Reader> reader = journals_.Open(name, &error);
+    if (!reader)
+        return Look::kPassedOver;  // still written by its command (a sharing violation), or gone
+    JournalScan head = ScanJournal(*reader, true);
+    // A later version's is offered, so that the undo can say why it leaves it alone.
+    if (head.head == JournalScan::Head::kNewer) {
+        *undoable = Undoable{name, std::move(head)};
+        return Look::kDecides;
+    }
+    if (head.head == JournalScan::Head::kForeign || !head.hasCommand) {
+        // A file that is no journal, or one cut before its command changed anything, holds nothing
+        // to undo. One damaged at its start whose lines go on may have changed entries: nothing
+        // older may be taken back in its place, and it cannot be read itself.
+        return HoldsLinesPastADamagedHead(*reader) ? Look::kDecides : Look::kPassedOver;
+    }
+    // Only the last command is undone: once it has been, older ones are no longer on offer, as
+    // their entries may have been changed by it since.
+    if (!UndoneAnywhere(name, *reader))
+        *undoable = Undoable{name, std::move(head)};
+    return Look::kDecides;
 }
 
 bool JournalUndo::UndoneAnywhere(const std::string& name, JournalStore::Reader& reader) {
@@ -287,6 +303,8 @@ void JournalUndo::Run(CommandButton& sender) {
         return;
     }
     const std::string& name = undoable->name;
+    // What this instance ran last, from now on: a command nested in the undo's pump takes its place.
+    inUse_.SetOwnLast(name);
     // A command nested in the undo's pump must not prune the journal it reads.
     inUse_.Add(name);
     struct Release {

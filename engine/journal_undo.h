@@ -1,5 +1,5 @@
 #pragma once
-// Undo: what the window offers to take back, and the taking back of the newest journal's command. It
+// Undo: what the window offers to take back, and the taking back of that journal's command. It
 // knows the commands only through the start and end they share (CommandFrame) and the journals they
 // hold (JournalsInUse); the engine decides when an undo may run or be offered.
 
@@ -28,7 +28,7 @@ class JournalUndo {
 
     // Tells the window what Undo would take back now (OfferUndo).
     void RefreshOffer();
-    // Puts back the changes of the newest journal's command, each entry given back the value it had
+    // Puts back the changes of the offered journal's command, each entry given back the value it had
     // before unless it was changed again since, and ends the command with what it did. The caller has
     // started the command and set `sender`'s caption to "Cancel"; the undo puts "&Undo" back.
     void Run(CommandButton& sender);
@@ -36,9 +36,15 @@ class JournalUndo {
   private:
     struct Undoable;
 
-    // The newest journal not yet undone, with a look at its head; nothing when there is none, or
-    // when a newer one is still being written by another instance of the program.
+    // The journal Undo takes back, with a look at its head: that of the last command this instance
+    // ran or undid, or, before it has run any, of the command that ended last; nothing when that one
+    // is undone already, or cannot be read although it may have changed entries.
     std::optional<Undoable> FindUndoable();
+    // What a journal says about the offer: it decides it (`*undoable` then holds it, or nothing is
+    // offered), or it is passed over for an older one (no journal, one cut before its first change,
+    // or one another instance still writes).
+    enum class Look { kDecides, kPassedOver };
+    Look LookAt(const std::string& name, std::optional<Undoable>* undoable);
     // Whether a journal holds an "undone" line anywhere; remembered for the journal at its size.
     bool UndoneAnywhere(const std::string& name, JournalStore::Reader& reader);
 

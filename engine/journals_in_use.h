@@ -1,7 +1,8 @@
 #pragma once
-// The journals a command writes or an undo reads right now, and the pruning that must leave them be.
-// Used by both the command records, which make journals, and the undo, which reads one while commands
-// nested in its pump make theirs.
+// The journals a command writes or an undo reads right now, and the pruning that must leave them be;
+// and the journal of the last command this instance ran itself, which its Undo offers. Used by both
+// the command records, which make journals, and the undo, which reads one while commands nested in
+// its pump make theirs.
 
 #include <cstddef>
 #include <string>
@@ -27,9 +28,15 @@ class JournalsInUse {
     // Keeps the newest kJournalsKept journals; a journal in use stays.
     void Prune();
 
+    // The journal of the last command this instance ran, or began to undo, itself; empty while it has
+    // run none. Other instances' commands never take its place.
+    void SetOwnLast(const std::string& name) { ownLast_ = name; }
+    const std::string& OwnLast() const { return ownLast_; }
+
   private:
     JournalStore& store_;
     std::vector<std::string> names_;
+    std::string ownLast_;
 };
 
 }  // namespace tarvik

@@ -123,7 +123,7 @@ TEST(RunCommand, APathNamingNothingSaysItWasNotFoundUnlessAWildcardMatchedNothin
     const Case cases[] = {
         {R"(C:\Data\*.xls)", R"(C:\Data\*.xls)", false},
         {R"(C:\*.xls)", R"(C:\*.xls)", false},
-        {"   ", "   ", true},
+        {"   ", nullptr, true},  // the system drops the blanks: no entry is named, nothing is listed
         {R"(C:\Nope)", R"(C:\Nope)", true},
         {R"(C:\Nope\)", R"(C:\Nope\*.*)", true},
         {R"(C:\Nope\*.txt)", R"(C:\Nope\*.txt)", true},
@@ -142,7 +142,10 @@ TEST(RunCommand, APathNamingNothingSaysItWasNotFoundUnlessAWildcardMatchedNothin
                                         std::string("status:  Path not found: ") + c.path, "repaint", "cursor:idle")
                                  : RunEnd("BtnRun");
         EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), end));
-        EXPECT_EQ(rig.fs.FindFirstCalls(c.walked), 1);
+        if (c.walked)
+            EXPECT_EQ(rig.fs.FindFirstCalls(c.walked), 1);
+        else
+            EXPECT_EQ(rig.fs.FindFirstCallsTotal(), 0);
         EXPECT_FALSE(rig.engine.StopRequested);
     }
 }

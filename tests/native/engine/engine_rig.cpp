@@ -5,6 +5,14 @@
 
 namespace tarvik::fakes {
 
+std::string OtherInstance::EndStatus() const {
+    for (size_t i = window.log.size(); i-- > 0;) {
+        if (window.log[i].rfind("status:", 0) == 0 && window.log[i].size() > 7)
+            return window.log[i].substr(7);
+    }
+    return "";
+}
+
 std::vector<std::string> BuildTree(FakeFileSystem& fs, const std::string& lines) {
     std::vector<std::string> added;
     std::istringstream in(lines);

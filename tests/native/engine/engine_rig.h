@@ -3,6 +3,7 @@
 // events one handled entry produces.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,31 @@ struct EngineRig {
     FakeButton one{window.log, "BtnOne", 1, "Apply"};
 };
 
+// Another instance of the program, started now on the same file system and journals: a window, buttons
+// and an engine of its own.
+struct OtherInstance {
+    OtherInstance(FakeFileSystem& fs, FakeJournalStore& journals) : engine(fs, window, journals) {
+        window.runButton = &run;
+    }
+
+    std::optional<UndoOffer> Offer() const { return window.offers.empty() ? std::nullopt : window.offers.back(); }
+    // The status text the last command ended with.
+    std::string EndStatus() const;
+
+    FakeWindow window;
+    AttributeEngine engine;
+    FakeButton run{window.log, "BtnRun", 0, "Run"};
+    FakeButton one{window.log, "BtnOne", 1, "Apply"};
+    FakeButton undo{window.log, "BtnUndo", 2, kUndoCaption};
+};
+
 // Adds one entry per line, in order: a line ending in "\" is a folder, any other a file; "|<hex>" after
 // the path gives its attributes (default: folders 0x10, files 0x20). Returns the paths added, in order.
 std::vector<std::string> BuildTree(FakeFileSystem& fs, const std::string& lines);
 
 // The events of an entry the walk handles: its status line, its attribute change, the repaint, the pump.
 EventLog Handled(const std::string& path, uint32_t value);
-// The same for an entry whose attributes could not be read, so nothing was changed.
+// The same for an entry left as it is: its attributes could not be read, or it has its value already.
 EventLog ShownOnly(const std::string& path);
 
 inline void AppendTo(EventLog& log, const std::string& event) {

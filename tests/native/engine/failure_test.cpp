@@ -175,6 +175,28 @@ TEST(RunFailures, TheEndTextCountsWhatCouldNotBeChanged) {
     }
 }
 
+// On read-only media every write fails: an entry that has its value already is left untouched, so it
+// is done, not a failure, and keeps its change time; only what needed a change counts.
+TEST(RunFailures, AnEntryThatHasItsValueIsDoneWhereNothingCouldBeWritten) {
+    FailureRig rig;
+    for (const char* path : {R"(C:\Data)", R"(C:\Data\sub)", R"(C:\Data\sub\deep)"})
+        rig.fs.SetAttributes(path, kDir, std::nullopt);
+    for (const char* path : {R"(C:\Data\a.txt)", R"(C:\Data\sub\deep\d.txt)"})
+        rig.fs.SetAttributes(path, kFile, std::nullopt);
+    for (const char* path : {R"(C:\Data)", R"(C:\Data\a.txt)", R"(C:\Data\sub)", R"(C:\Data\sub\deep)",
+                             R"(C:\Data\sub\deep\d.txt)", R"(C:\Data\out)", R"(C:\Data\b.txt)"})
+        rig.fs.Refuse(path);
+    const size_t setBefore = rig.fs.SetCalls().size();
+    rig.window.path = R"(C:\Data)";
+
+    rig.engine.BtnRunClick(rig.run);
+
+    EXPECT_EQ(rig.EndEvents(), End("  Done: 2 entries were not changed.",
+                                   Details("2 entries could not be changed",
+                                           {{R"(C:\Data\b.txt)", kDenied}, {R"(C:\Data\out)", kDenied}})));
+    EXPECT_EQ(rig.fs.SetCalls().size() - setBefore, 2u) << "only the link and b.txt needed a change";
+}
+
 TEST(RunFailures, TheDetailsKeepTheFirstFewAndCountTheRest) {
     FailureRig rig;
     const size_t kept = FailureRecord::kKept;

@@ -143,16 +143,31 @@ FakeFileSystem::Node* FakeFileSystem::Follow(Node* node) const {
 FakeFileSystem::Node* FakeFileSystem::Resolve(const std::string& path) const {
     if (path.empty() || path.size() >= kMaxPath)
         return nullptr;
+    // As the Win32 calls read every path they are given (GetFullPathName's rules): "/" is a separator
+    // too, and "." and ".." are steps in the text, taken before any link is followed. A "\\?\" path
+    // is taken as it is.
+    std::string text = path;
+    const bool literal = text.compare(0, 4, "\\\\?\\") == 0;
+    if (literal) {
+        text.erase(0, 4);
+    } else {
+        for (char& c : text) {
+            if (c == '/')
+                c = '\\';
+        }
+    }
     Node* node = nullptr;
     size_t start = 0;
-    if (path.size() >= 2 && path[1] == ':') {
+    if (text.size() >= 2 && text[1] == ':') {
         // "C:name" starts at the drive's root: the fake keeps a single current folder.
         for (const auto& root : roots_) {
-            if (EqualNoCase(root->name, path.substr(0, 2)))
+            if (EqualNoCase(root->name, text.substr(0, 2)))
                 node = root.get();
         }
         start = 2;
-    } else if (path[0] == '\\') {
+    } else if (literal) {
+        return nullptr;  // no shares nor devices in the fake
+    } else if (text[0] == '\\') {
         for (node = current_; node && node->parent;)
             node = node->parent;
     } else {
@@ -160,22 +175,28 @@ FakeFileSystem::Node* FakeFileSystem::Resolve(const std::string& path) const {
     }
     if (!node)
         return nullptr;
+    // The entries the text names so far, so that ".." goes back along the text, not up from a target.
+    std::vector<Node*> steps;
+    for (Node* above = node; above; above = above->parent)
+        steps.insert(steps.begin(), above);
 
-    while (start <= path.size()) {
-        size_t end = path.find('\\', start);
+    while (start <= text.size()) {
+        size_t end = text.find('\\', start);
         if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
+            end = text.size();
+        const std::string part = text.substr(start, end - start);
         start = end + 1;
-        if (part.empty() || part == ".")
+        if (part.empty() || (part == "." && !literal))
             continue;
+        if (part == ".." && !literal) {
+            if (steps.size() > 1)
+                steps.pop_back();
+            node = steps.back();
+            continue;
+        }
         Node* folder = Follow(node);
         if (!folder || !folder->folder)
             return nullptr;
-        if (part == "..") {
-            node = folder->parent ? folder->parent : folder;
-            continue;
-        }
         Node* found = nullptr;
         for (const auto& child : folder->children) {
             if (EqualNoCase(child->name, part))
@@ -184,9 +205,10 @@ FakeFileSystem::Node* FakeFileSystem::Resolve(const std::string& path) const {
         if (!found)
             return nullptr;
         node = found;
+        steps.push_back(node);
     }
     // "a.txt\" names no file on Windows.
-    if (path.back() == '\\' && !node->folder)
+    if (text.back() == '\\' && !node->folder)
         return nullptr;
     return node;
 }
@@ -255,20 +277,33 @@ void FakeFileSystem::Remove(const std::string& path) {
 }
 
 std::optional<std::string> FakeFileSystem::FullPath(const std::string& path) {
+    if (refuseFullPath || refuseFullPathOf.count(path) != 0 || path.empty()) {
+        lastError_ = kErrorInvalidName;
+        return std::nullopt;
+    }
+    // Taken as it is, as the system does.
+    if (path.compare(0, 4, "\\\\?\\") == 0)
+        return path;
     std::string text = path;
     for (char& c : text) {
         if (c == '/')
             c = '\\';
     }
-    if (refuseFullPath || text.empty()) {
-        lastError_ = kErrorInvalidName;
-        return std::nullopt;
-    }
     std::string current;
     for (const Node* node = current_; node; node = node->parent)
         current = node->name + (current.empty() ? "" : "\\" + current);
     std::string start;
-    if (text.size() >= 2 && text[1] == ':') {
+    if (text.compare(0, 2, "\\\\") == 0) {
+        // A share, "\\server\share", which no ".." leaves.
+        const size_t server = text.find_first_not_of('\\', 2);
+        const size_t share = server == std::string::npos ? server : text.find('\\', server);
+        const size_t shareEnd = share == std::string::npos ? share : text.find('\\', share + 1);
+        start = "\\\\" + text.substr(server == std::string::npos ? 2 : server,
+                                     shareEnd == std::string::npos ? std::string::npos : shareEnd - server);
+        text = shareEnd == std::string::npos ? std::string() : text.substr(shareEnd);
+        if (text.empty())
+            return start;
+    } else if (text.size() >= 2 && text[1] == ':') {
         start = text.substr(0, 2);
         text.erase(0, 2);
     } else if (text[0] == '\\') {
@@ -358,7 +393,9 @@ std::unique_ptr<FileSystem::Listing> FakeFileSystem::FindFirst(const std::string
         lastError_ = kErrorFilenameExcedRange;
         return nullptr;
     }
-    const size_t cut = pattern.find_last_of("\\:");
+    // "/" ends the folder part as "\\" does, as the system reads it.
+    const bool literal = pattern.compare(0, 4, "\\\\?\\") == 0;
+    const size_t cut = pattern.find_last_of(literal ? "\\" : "\\/:");
     const std::string directory = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
     lastError_ = kErrorFileNotFound;

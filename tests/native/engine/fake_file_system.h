@@ -1,6 +1,7 @@
 #pragma once
-// An in-memory file system that behaves as the Win32 calls do where the engine depends on it: "\"
-// separators and drives, names compared without regard to case, listings that yield "." and ".." first
+// An in-memory file system that behaves as the Win32 calls do where the engine depends on it: "\" and
+// "/" separators and drives, "." and ".." read in the text before any link is followed (as every Win32
+// call reads a path), names compared without regard to case, listings that yield "." and ".." first
 // outside a drive root and then the entries in the order they were added, so a test decides the order
 // the walk sees. It records every attribute change and counts listings, so tests can check what was
 // touched and that nothing was left open.
@@ -109,10 +110,12 @@ class FakeFileSystem : public FileSystem {
     std::optional<bool> IsLinkNow(const std::string& path) override;
     // As GetFullPathName: from the current folder (a drive alone, "C:name", from that drive's root, as
     // the fake keeps one current folder), "/" as "\", "." and ".." parts resolved, and the last part's
-    // trailing full stops and blanks dropped. Paths the fake cannot resolve fail with
-    // ERROR_INVALID_NAME, and FullPath fails on every path while `refuseFullPath` is set.
+    // trailing full stops and blanks dropped; "\\server\share" kept as the start, and "\\?\" paths
+    // as they are. Paths the fake cannot resolve fail with ERROR_INVALID_NAME, and FullPath fails on
+    // every path while `refuseFullPath` is set, and on the paths of `refuseFullPathOf`.
     std::optional<std::string> FullPath(const std::string& path) override;
     bool refuseFullPath = false;
+    std::set<std::string> refuseFullPathOf;
     std::string ErrorMessage(uint32_t error) override;
 
   private:

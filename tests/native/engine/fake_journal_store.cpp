@@ -25,6 +25,7 @@ class FakeJournalStore::FakeWriter : public JournalStore::Writer {
         if (journal == store_.journals_.end())
             return kErrorFileNotFound;
         journal->second.content.append(bytes);
+        journal->second.written = ++store_.clock_;
         if (store_.log_)
             store_.log_->push_back("journal:" + std::string(bytes));
         return 0;
@@ -86,6 +87,7 @@ std::unique_ptr<JournalStore::Writer> FakeJournalStore::Create(std::string* name
     snprintf(text, sizeof text, "j%04zu", number);
     *name = text;
     journals_[*name] = Journal{};
+    journals_[*name].written = ++clock_;
     return std::make_unique<FakeWriter>(*this, *name);
 }
 
@@ -94,6 +96,14 @@ std::vector<std::string> FakeJournalStore::List() {
     for (const auto& journal : journals_)
         names.push_back(journal.first);
     std::reverse(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> FakeJournalStore::ListByLastWrite() {
+    std::vector<std::string> names = List();
+    std::stable_sort(names.begin(), names.end(), [this](const std::string& a, const std::string& b) {
+        return journals_.at(a).written > journals_.at(b).written;
+    });
     return names;
 }
 
@@ -120,6 +130,7 @@ uint32_t FakeJournalStore::ReplaceTail(const std::string& name, uint64_t length,
         journal.content.resize(static_cast<size_t>(length - journal.generatedSize));
     }
     journal.content.append(tail);
+    journal.written = ++clock_;
     return 0;
 }
 
@@ -131,11 +142,11 @@ void FakeJournalStore::Remove(const std::string& name) {
 }
 
 void FakeJournalStore::Put(const std::string& name, std::string content) {
-    journals_[name] = Journal{std::move(content), 0, nullptr};
+    journals_[name] = Journal{std::move(content), 0, nullptr, ++clock_};
 }
 
 void FakeJournalStore::PutGenerated(const std::string& name, uint64_t size, Generator generator) {
-    journals_[name] = Journal{std::string(), size, std::move(generator)};
+    journals_[name] = Journal{std::string(), size, std::move(generator), ++clock_};
 }
 
 const std::string& FakeJournalStore::Content(const std::string& name) const {

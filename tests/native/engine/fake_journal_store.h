@@ -21,12 +21,14 @@ class FakeJournalStore : public JournalStore {
 
     std::unique_ptr<Writer> Create(std::string* name, uint32_t* error) override;
     std::vector<std::string> List() override;
+    // By the store's own clock, which ticks at every write of any journal.
+    std::vector<std::string> ListByLastWrite() override;
     std::unique_ptr<Reader> Open(const std::string& name, uint32_t* error) override;
     uint32_t ReplaceTail(const std::string& name, uint64_t length, std::string_view tail) override;
     void Remove(const std::string& name) override;
     std::string LocalTime() override { return time; }
 
-    // Adds or replaces a journal. Names sort as the store's own: "j0001", "j0002"...
+    // Adds or replaces a journal, written now. Names sort as the store's own: "j0001", "j0002"...
     void Put(const std::string& name, std::string content);
     void PutGenerated(const std::string& name, uint64_t size, Generator generator);
     bool Has(const std::string& name) const { return journals_.count(name) != 0; }
@@ -57,12 +59,14 @@ class FakeJournalStore : public JournalStore {
         std::string content;  // after the generated part, if any
         uint64_t generatedSize = 0;
         Generator generator;
+        uint64_t written = 0;  // the store's clock at its last write
     };
     class FakeWriter;
     class FakeReader;
 
     std::map<std::string, Journal> journals_;
     std::vector<std::string>* log_ = nullptr;
+    uint64_t clock_ = 0;
     size_t creates_ = 0;
     size_t appends_ = 0;
     size_t largestRead_ = 0;

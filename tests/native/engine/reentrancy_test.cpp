@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,12 @@ EventLog NestedRunEnd(const std::string& button) {
     return Join(button + ":caption:&Run", "caption:Cancel", Completion());
 }
 
-EventLog JustThisOne(const std::string& path, uint32_t value) {
-    return Join("sound", "status:", "repaint", "cursor:busy", "set:" + path + "=" + std::to_string(value),
-                Completion());
+// `value`: what it sets; nothing where the entry has its value already and is left untouched.
+EventLog JustThisOne(const std::string& path, std::optional<uint32_t> value) {
+    EventLog set;
+    if (value)
+        set.push_back("set:" + path + "=" + std::to_string(*value));
+    return Join("sound", "status:", "repaint", "cursor:busy", set, Completion());
 }
 
 const EventLog kCancelClick = {"sound", "BtnRun:caption:&Run"};
@@ -63,6 +67,15 @@ class ReentrancyTest : public ::testing::Test {
         EventLog log;
         for (int i = first; i <= last; ++i)
             AppendTo(log, entries[i - 1]);
+        return log;
+    }
+    // The same entries walked once they have their value: shown, and left untouched.
+    static EventLog DataWalkUnchanged(int first, int last) {
+        const char* const entries[] = {R"(C:\Data)", R"(C:\Data\a.txt)", R"(C:\Data\b.txt)", R"(C:\Data\sub)",
+                                       R"(C:\Data\sub\c.txt)"};
+        EventLog log;
+        for (int i = first; i <= last; ++i)
+            AppendTo(log, ShownOnly(entries[i - 1]));
         return log;
     }
 
@@ -135,8 +148,10 @@ TEST_F(ReentrancyTest, JustThisOneAfterACancelInTheSamePumpLosesTheCancel) {
 
     rig.engine.BtnRunClick(rig.run);
 
-    EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), DataWalk(1, 2, kDir, kFile), kCancelClick,
-                                   JustThisOne(R"(C:\Data)", kDir), DataWalk(3, 5, kDir, kFile), RunEnd("BtnRun")));
+    // C:\Data has its value from the walk already, so "just this one" leaves it untouched.
+    EXPECT_EQ(rig.window.log,
+              Join(RunStart("BtnRun"), DataWalk(1, 2, kDir, kFile), kCancelClick,
+                   JustThisOne(R"(C:\Data)", std::nullopt), DataWalk(3, 5, kDir, kFile), RunEnd("BtnRun")));
     EXPECT_FALSE(rig.engine.StopRequested);
 }
 
@@ -150,9 +165,10 @@ TEST_F(ReentrancyTest, ASecondRunWalksEverythingThenTheFirstWalkGoesOn) {
 
     rig.engine.BtnRunClick(rig.run);
 
-    EXPECT_EQ(rig.window.log,
-              Join(RunStart("BtnRun"), DataWalk(1, 2, kDir, kFile), kCancelClick, RunStart("BtnRun"),
-                   DataWalk(1, 5, kDir, kFile), NestedRunEnd("BtnRun"), DataWalk(3, 5, kDir, kFile), RunEnd("BtnRun")));
+    // Each walk shows every entry; what has its value already is left untouched.
+    EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), DataWalk(1, 2, kDir, kFile), kCancelClick, RunStart("BtnRun"),
+                                   DataWalkUnchanged(1, 2), DataWalk(3, 5, kDir, kFile), NestedRunEnd("BtnRun"),
+                                   DataWalkUnchanged(3, 5), RunEnd("BtnRun")));
     EXPECT_EQ(rig.run.caption, "&Run");
     EXPECT_FALSE(rig.engine.StopRequested);
 }
@@ -174,9 +190,10 @@ TEST_F(ReentrancyTest, AfterANestedRunOfTheSecondButtonStopsTheVisibleButtonStil
     rig.engine.BtnRunClick(rig.run);
 
     EXPECT_EQ(rig.window.log,
-              Join(RunStart("BtnRun"), DataWalk(1, 1, kDir, kFile), RunStart("BtnRun2"), DataWalk(1, 2, kDir, kFile),
-                   "sound", "BtnRun2:caption:&Run", "cursor:idle", "caption:&Run",  // the stopping level
-                   NestedRunEnd("BtnRun2"), DataWalk(2, 5, kDir, kFile), RunEnd("BtnRun")));
+              Join(RunStart("BtnRun"), DataWalk(1, 1, kDir, kFile), RunStart("BtnRun2"), DataWalkUnchanged(1, 1),
+                   DataWalk(2, 2, kDir, kFile), "sound", "BtnRun2:caption:&Run", "cursor:idle",
+                   "caption:&Run",  // the stopping level
+                   NestedRunEnd("BtnRun2"), DataWalkUnchanged(2, 2), DataWalk(3, 5, kDir, kFile), RunEnd("BtnRun")));
     // BtnRun's own walk still runs once the nested one has ended: its button reads "Cancel" again.
     EXPECT_EQ(captions, std::vector<std::string>({"Cancel", "Cancel", "Cancel", "&Run"}));
     EXPECT_EQ(run2.caption, "&Run");
@@ -211,7 +228,9 @@ TEST_F(ReentrancyTest, EveryRunGivesTheMarkedLetterBackSoTheNextOneStartsFromThe
         SCOPED_TRACE(run);
         rig.window.log.clear();
         rig.engine.BtnRunClick(rig.run);
-        EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), DataWalk(1, 5, kDir, kFile), RunEnd("BtnRun")));
+        // The first Run gives the entries their value; the later ones find it there and leave them be.
+        const EventLog walk = run == 1 ? DataWalk(1, 5, kDir, kFile) : DataWalkUnchanged(1, 5);
+        EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), walk, RunEnd("BtnRun")));
         EXPECT_EQ(rig.run.caption, kRunCaption);
     }
     EXPECT_EQ(std::string(kRunCaption), "&Run");

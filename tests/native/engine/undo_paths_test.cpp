@@ -107,7 +107,7 @@ TEST(UndoPaths, ARunOfARelativePathIsJournaledByFullPathsAndUndoneThereFromAnyFo
     EXPECT_NE(journal.find(JournalRootLine(R"(C:\X\data)")), std::string::npos);
     EXPECT_NE(journal.find(JournalEntryLine(0x27, 0x80, R"(C:\X\data\sub\b.txt)")), std::string::npos);
     EXPECT_EQ(journal.find("\tdata\\"), std::string::npos) << "no relative entry";
-    EXPECT_TRUE(Logged(rig.window.log, "status:  data\\sub\\b.txt")) << "shown as walked";
+    EXPECT_TRUE(Logged(rig.window.log, "status:  C:\\X\\data\\sub\\b.txt")) << "walked as made whole";
 
     // A new start from C:\Y, whose like-named entries happen to have the values the Run gave.
     for (const char* path : {R"(C:\Y\data)", R"(C:\Y\data\sub)"})
@@ -141,15 +141,25 @@ TEST(UndoPaths, JustThisOneOnARelativePathIsJournaledInFull) {
                   JournalRootLine(R"(C:\X\data\a.txt)") + JournalEntryLine(0x27, 0x80, R"(C:\X\data\a.txt)"));
 }
 
-TEST(UndoPaths, AnEntryWhoseFullPathCannotBeHadEndsTheJournalAndSaysSo) {
-    RelativeRig rig;
-    rig.fs.refuseFullPath = true;
-    rig.engine.BtnRunClick(rig.run);
-    EXPECT_EQ(rig.fs.AttributesOf(R"(C:\X\data\a.txt)"), kAttrNormal) << "the change is still made";
-    EXPECT_FALSE(rig.journals.Has("j0001"));
-    const std::string details = rig.window.log[rig.window.log.size() - 3];
-    EXPECT_EQ(details.rfind("details:Undo cannot take back all of this: its undo journal could not be written.", 0), 0u)
-        << details;
+// Where the typed path cannot be made whole, nothing can be journaled: nothing is changed.
+TEST(UndoPaths, APathThatCannotBeMadeWholeChangesNothingAndSaysSo) {
+    const char* const badName = "The filename, directory name, or volume label syntax is incorrect.";
+    for (const bool justThisOne : {false, true}) {
+        SCOPED_TRACE(justThisOne ? "just this one" : "Run");
+        RelativeRig rig;
+        rig.fs.refuseFullPath = true;
+        rig.engine.BtnRunClick(justThisOne ? rig.one : rig.run);
+        EXPECT_EQ(rig.fs.SetCalls().size(), 0u);
+        EXPECT_EQ(rig.journals.Creates(), 0u);
+        const size_t end = rig.window.log.size();
+        if (justThisOne) {
+            EXPECT_EQ(rig.window.log[end - 4], std::string("status:  Could not change data: ") + badName);
+        } else {
+            EXPECT_EQ(rig.window.log[end - 4], "status:  Done: 1 entry was not changed.");
+            EXPECT_EQ(rig.window.log[end - 3],
+                      std::string("details:1 entry could not be changed:\n\ndata\n") + badName);
+        }
+    }
 }
 
 // A journal written by hand or by another program, sound line by line, that names what its command

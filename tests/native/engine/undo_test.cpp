@@ -152,22 +152,21 @@ TEST(Journal, EachLineReachesTheJournalBeforeItsChange) {
     rig.journals.AttachLog(&rig.window.log);
     rig.engine.BtnRunClick(rig.run);
 
-    // Every change that has a line comes right after it; the one without (same.txt) has none.
+    // Every change comes right after its line, the journal's head written with the first; what has
+    // its value already (same.txt, sub) has neither.
     EventLog writes;
     for (const std::string& event : rig.window.log) {
         if (event.rfind("journal:", 0) == 0 || event.rfind("set:", 0) == 0)
             writes.push_back(event);
     }
-    EventLog expected = {"journal:" + JournalHeaderLine() +
-                         JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)") + JournalRootLine(R"(C:\Data)")};
+    EventLog expected;
+    std::string head = JournalHeaderLine() + JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)") +
+                       JournalRootLine(R"(C:\Data)");
     for (const Change& change : kTreeChanges) {
-        expected.push_back("journal:" + JournalEntryLine(change.oldValue, change.newValue, change.path));
+        expected.push_back("journal:" + head + JournalEntryLine(change.oldValue, change.newValue, change.path));
+        head.clear();
         const uint32_t value = (change.oldValue & kAttrDirectory) ? kDir : kFile;
         expected.push_back("set:" + change.path + "=" + std::to_string(value));
-        if (change.path == R"(C:\Data\a.txt)")
-            expected.push_back("set:C:\\Data\\same.txt=" + std::to_string(kFile));
-        if (change.path == R"(C:\Data\plain.txt)")
-            expected.push_back("set:C:\\Data\\sub=" + std::to_string(kDir));
     }
     EXPECT_EQ(writes, expected);
 }
@@ -178,22 +177,21 @@ TEST(Journal, ACommandThatChangesNothingWritesNone) {
         std::function<void(UndoRig&)> arrange;
         const char* path;
         bool justThisOne;
-        size_t sets;  // the changes made all the same
     };
     const Case cases[] = {
         {"every entry has its value already",
          [](UndoRig& rig) { BuildTree(rig.fs, "C:\\Same\\|13\nC:\\Same\\x.txt|24\nC:\\Same\\y\\|13"); }, R"(C:\Same)",
-         false, 3},
-        {"just this one on an entry with its value", [](UndoRig&) {}, R"(C:\Data\same.txt)", true, 1},
-        {"nothing there", [](UndoRig&) {}, R"(C:\Nope)", false, 0},
+         false},
+        {"just this one on an entry with its value", [](UndoRig&) {}, R"(C:\Data\same.txt)", true},
+        {"nothing there", [](UndoRig&) {}, R"(C:\Nope)", false},
         {"the entry cannot be read", [](UndoRig& rig) { rig.fs.RefuseRead(R"(C:\Data\a.txt)", kErrorAccessDenied); },
-         R"(C:\Data\a.txt)", true, 0},
+         R"(C:\Data\a.txt)", true},
         {"the only change is to an attribute the file system drops",
          [](UndoRig& rig) {
              rig.fs.keptOnFolders = kAttrHidden | kAttrSystem;
              rig.window.boxes.hiddenD = false;
          },
-         R"(C:\Data)", true, 1},
+         R"(C:\Data)", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +201,7 @@ TEST(Journal, ACommandThatChangesNothingWritesNone) {
 
         rig.engine.BtnRunClick(c.justThisOne ? rig.one : rig.run);
 
-        EXPECT_EQ(rig.fs.SetCalls().size(), c.sets);
+        EXPECT_EQ(rig.fs.SetCalls().size(), 0u) << "what has its value already is left untouched";
         EXPECT_EQ(rig.journals.Creates(), 0u);
         EXPECT_EQ(rig.Offer(), std::nullopt);
     }
@@ -445,51 +443,73 @@ TEST(Undo, ALaterVersionsJournalIsOfferedButNotRead) {
                               JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)") +
                               JournalEntryLine(0x10, 0x13, R"(C:\Data)");
     rig.journals.Put("j0002", newer);
-    rig.engine.RefreshUndoOffer();
-    EXPECT_EQ(rig.Offer(), UndoOffer()) << "offered, with nothing it could say";
+    // A new start of this version, after the newer one's command ended.
+    OtherInstance started(rig.fs, rig.journals);
+    started.engine.RefreshUndoOffer();
+    EXPECT_EQ(started.Offer(), UndoOffer()) << "offered, with nothing it could say";
     const size_t sets = rig.fs.SetCalls().size();
 
-    rig.Undo();
+    started.engine.BtnUndoClick(started.undo);
 
-    EXPECT_EQ(rig.EndStatus(), "  Undo: the journal is of a newer version.");
-    EXPECT_EQ(rig.EndDetails(),
-              "The undo journal j0002 was written by a newer version of TarvikAttributes (format 4). "
+    EXPECT_EQ(started.EndStatus(), "  Undo: the journal is of a newer version.");
+    EXPECT_EQ(started.window.log[started.window.log.size() - 3],
+              "details:The undo journal j0002 was written by a newer version of TarvikAttributes (format 4). "
               "This version does not read it, so nothing was changed.");
     EXPECT_EQ(rig.fs.SetCalls().size(), sets);
     EXPECT_EQ(rig.journals.Content("j0002"), newer);
-    EXPECT_EQ(rig.Offer(), UndoOffer()) << "still there: this version cannot undo it";
+    EXPECT_EQ(started.Offer(), UndoOffer()) << "still there: this version cannot undo it";
 }
 
-TEST(Undo, TheOfferIsTheNewestJournalThisVersionCanOpenUntilItIsUndone) {
+// What an instance that ran the commands offers, and what a new start offers: the command that ended
+// last, passing over what is no journal of a command or is still being written, but never past one
+// that is undone, or damaged where it may have changed entries.
+TEST(Undo, TheOfferIsTheLastCommandThatEndedUntilItIsUndone) {
     struct Case {
         const char* name;
         std::function<void(UndoRig&)> arrange;  // after runs on C:\Data\a.txt (j0001) and C:\Data (j0002)
-        std::optional<UndoOffer> offer;
+        std::optional<UndoOffer> own;           // what the instance that ran them offers
+        std::optional<UndoOffer> newStart;      // what an instance started afterwards offers
     };
     const UndoOffer one{R"(C:\Data\a.txt)", kTime, true};
     const UndoOffer run{R"(C:\Data)", kTime};
+    const std::string damagedHead = "TarvikAttributes undo journal 2\t00000000\n" +
+                                    JournalCommandLine(JournalCommand::kRun, kTime, R"(C:\Data)") +
+                                    JournalRootLine(R"(C:\Data)") + JournalEntryLine(0x10, 0x13, R"(C:\Data)");
+    const std::string damagedCommand = JournalHeaderLine() + "run\t2024-05-01 14:03:59\tC:\\Data\t00000000\n" +
+                                       JournalRootLine(R"(C:\Data)") + JournalEntryLine(0x10, 0x13, R"(C:\Data)");
     const Case cases[] = {
-        {"the newest", [](UndoRig&) {}, run},
-        {"the newest is undone: the one before it is not offered", [](UndoRig& rig) { rig.Undo(); }, std::nullopt},
-        {"undo clicked again after the newest is undone",
+        {"the last", [](UndoRig&) {}, run, run},
+        {"the last is undone: the one before it is not offered", [](UndoRig& rig) { rig.Undo(); }, std::nullopt,
+         std::nullopt},
+        {"undo clicked again after the last is undone",
          [](UndoRig& rig) {
              rig.Undo();
              rig.Undo();
          },
-         std::nullopt},
-        // Its command still runs: taking back the one before it would undo commands out of order.
-        {"another instance writes the newest: nothing older is offered",
-         [](UndoRig& rig) { rig.journals.busy.insert("j0002"); }, std::nullopt},
-        {"the newest was undone and more lines follow its mark",
+         std::nullopt, std::nullopt},
+        {"the last was undone and more lines follow its mark",
          [](UndoRig& rig) {
              rig.Undo();
              rig.journals.Put("j0002", rig.journals.Content("j0002") + JournalEntryLine(0x10, 0x13, R"(C:\Data)"));
          },
-         std::nullopt},
-        {"the newest is not a journal", [](UndoRig& rig) { rig.journals.Put("j0003", "notes\n"); }, run},
-        {"the newest ends before its command's line",
-         [](UndoRig& rig) { rig.journals.Put("j0003", JournalHeaderLine()); }, run},
-        {"the newest is empty", [](UndoRig& rig) { rig.journals.Put("j0003", ""); }, run},
+         std::nullopt, std::nullopt},
+        // Another instance's command still runs: it has not ended, and a new start passes over it.
+        {"another instance writes a newer one",
+         [](UndoRig& rig) {
+             rig.journals.Put("j0003", "");
+             rig.journals.busy.insert("j0003");
+         },
+         run, run},
+        {"another instance reads the last to undo it", [](UndoRig& rig) { rig.journals.busy.insert("j0002"); },
+         std::nullopt, one},
+        {"a newer file is no journal", [](UndoRig& rig) { rig.journals.Put("j0003", "notes\n"); }, run, run},
+        {"a newer one ends before its command's line",
+         [](UndoRig& rig) { rig.journals.Put("j0003", JournalHeaderLine()); }, run, run},
+        {"a newer one is empty", [](UndoRig& rig) { rig.journals.Put("j0003", ""); }, run, run},
+        {"a newer one is damaged in its first line, and entries follow",
+         [&](UndoRig& rig) { rig.journals.Put("j0003", damagedHead); }, run, std::nullopt},
+        {"a newer one is damaged in its command's line, and entries follow",
+         [&](UndoRig& rig) { rig.journals.Put("j0003", damagedCommand); }, run, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,9 +521,52 @@ TEST(Undo, TheOfferIsTheNewestJournalThisVersionCanOpenUntilItIsUndone) {
         c.arrange(rig);
 
         rig.engine.RefreshUndoOffer();
+        OtherInstance started(rig.fs, rig.journals);
+        started.engine.RefreshUndoOffer();
 
-        EXPECT_EQ(rig.Offer(), c.offer);
+        EXPECT_EQ(rig.Offer(), c.own);
+        EXPECT_EQ(started.Offer(), c.newStart);
     }
+}
+
+// Two instances side by side, as Explorer starts them for two folders: each offers and undoes its own
+// last command, whichever started or ended later.
+TEST(Undo, EachInstanceOffersTheLastCommandItRanItself) {
+    UndoRig rig;
+    OtherInstance other(rig.fs, rig.journals);
+    other.window.path = R"(C:\Other.txt)";
+    other.window.boxes.hiddenF = true;
+    // The other's "just this one" starts and ends while this one's Run goes on.
+    rig.window.onPump = [&](int pump) {
+        if (pump == 2)
+            other.engine.BtnRunClick(other.one);
+    };
+
+    rig.engine.BtnRunClick(rig.run);
+    rig.window.onPump = nullptr;
+    other.engine.RefreshUndoOffer();
+
+    const UndoOffer otherOne{R"(C:\Other.txt)", kTime, true};
+    EXPECT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime}));
+    EXPECT_EQ(other.Offer(), otherOne);
+    // A new start offers the command that ended last: the Run.
+    OtherInstance started(rig.fs, rig.journals);
+    started.engine.RefreshUndoOffer();
+    EXPECT_EQ(started.Offer(), UndoOffer({R"(C:\Data)", kTime}));
+
+    rig.Undo();
+
+    EXPECT_EQ(rig.EndStatus(), "  Undo: 6 put back.");
+    std::map<std::string, uint32_t> expected = rig.before;
+    expected[R"(C:\Other.txt)"] = kAttrNormal | kAttrArchive | kAttrHidden;
+    EXPECT_EQ(rig.Differences(expected), std::vector<std::string>());
+    EXPECT_EQ(rig.Offer(), std::nullopt);
+    other.engine.RefreshUndoOffer();
+    EXPECT_EQ(other.Offer(), otherOne) << "its own command is still there to undo";
+
+    other.engine.BtnUndoClick(other.undo);
+    EXPECT_EQ(other.EndStatus(), "  Undo: 1 put back.");
+    EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
 }
 
 TEST(Undo, TheOfferIsWithdrawnWhileACommandRunsAndRenewedWhenTheLastEnds) {
@@ -713,15 +776,31 @@ TEST(Undo, AJournalBeingUndoneIsNeverPruned) {
     EXPECT_EQ(rig.EndStatus(), "  Undo: 12 put back.") << "the Run's six entries and its six nested changes";
 }
 
-TEST(Undo, ACommandWhoseJournalCannotBeWrittenStillRunsAndSaysSo) {
+// Write ahead: an entry is changed only once its line is in the journal. Where a line cannot be
+// written, the command stops there and says so; what it changed before stays undoable.
+TEST(Journal, ACommandWhoseJournalCannotBeWrittenStopsAndWhatItChangedStaysUndoable) {
     struct Case {
         const char* name;
         std::function<void(UndoRig&)> arrange;
-        size_t journaled;  // entries in the journal
+        size_t changed;  // of kTreeChanges, in walk order
+        const char* reason;
     };
+    // The head goes with the first entry's line: append n is that of the n-th change.
     const Case cases[] = {
-        {"no journal can be made", [](UndoRig& rig) { rig.journals.refuseCreate = 5; }, 0},
-        {"the disk fills after the first entry", [](UndoRig& rig) { rig.journals.failAppendsFrom = 3; }, 1},
+        {"no journal can be made", [](UndoRig& rig) { rig.journals.refuseCreate = kErrorAccessDenied; }, 0,
+         "Access is denied."},
+        {"the disk is full from the first line", [](UndoRig& rig) { rig.journals.failAppendsFrom = 1; }, 0,
+         "Error 112."},
+        {"the disk fills after two changes", [](UndoRig& rig) { rig.journals.failAppendsFrom = 3; }, 2, "Error 112."},
+        {"the journal's folder is lost after five",
+         [](UndoRig& rig) {
+             rig.journals.failAppendsFrom = 6;
+             rig.journals.appendError = kErrorPathNotFound;
+         },
+         5, "The system cannot find the path specified."},
+        {"an entry's full path cannot be had",
+         [](UndoRig& rig) { rig.fs.refuseFullPathOf.insert(R"(C:\Data\sub\b.txt)"); }, 3,
+         "The filename, directory name, or volume label syntax is incorrect."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -730,17 +809,100 @@ TEST(Undo, ACommandWhoseJournalCannotBeWrittenStillRunsAndSaysSo) {
 
         rig.engine.BtnRunClick(rig.run);
 
-        EXPECT_EQ(rig.EndStatus(), "  Attributes operation is done.");
-        const std::string reason = c.journaled == 0 ? "Access is denied." : "Error 112.";
-        EXPECT_EQ(rig.EndDetails(),
-                  "Undo cannot take back all of this: its undo journal could not be written.\n" + reason);
-        EXPECT_EQ(rig.Differences(rig.before).size(), kTreeChanges.size()) << "the run went on";
+        EXPECT_EQ(rig.EndStatus(), kJournalStoppedStatus);
+        EXPECT_EQ(rig.EndDetails(), std::string("The undo journal could not be written: ") + c.reason +
+                                        "\nThe command stopped there and changed nothing more; Undo takes back "
+                                        "what it changed before.");
+        EXPECT_EQ(rig.window.detailsKind, DetailsKind::kNotChanged);
+        EXPECT_EQ(rig.run.caption, "&Run");
+        // Changed up to the entry whose line failed, which was the last one shown; nothing after it.
+        std::map<std::string, uint32_t> expected = rig.before;
+        for (size_t i = 0; i < c.changed; ++i)
+            expected[kTreeChanges[i].path] = kTreeChanges[i].newValue;
+        EXPECT_EQ(rig.Differences(expected), std::vector<std::string>());
+        EXPECT_EQ(rig.fs.SetCalls().size(), c.changed);
+        std::string lastShown;
+        for (const std::string& event : rig.window.log) {
+            if (event.rfind("status:  C:", 0) == 0)
+                lastShown = event.substr(9);
+        }
+        EXPECT_EQ(lastShown, kTreeChanges[c.changed].path);
+        if (c.changed == 0) {
+            EXPECT_EQ(rig.journals.List(), std::vector<std::string>()) << "no journal of nothing is left";
+            EXPECT_EQ(rig.Offer(), std::nullopt);
+        } else {
+            EXPECT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime}));
+        }
 
         rig.journals.failAppendsFrom = 0;
         rig.Undo();
         EXPECT_EQ(rig.EndStatus(),
-                  c.journaled == 0 ? "  Nothing to undo." : "  Undo: " + std::to_string(c.journaled) + " put back.");
+                  c.changed == 0 ? "  Nothing to undo." : "  Undo: " + std::to_string(c.changed) + " put back.");
+        EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
     }
+}
+
+TEST(Journal, JustThisOneWhoseLineCannotBeWrittenChangesNothing) {
+    UndoRig rig;
+    rig.journals.failAppendsFrom = 1;
+    rig.window.path = R"(C:\Data\a.txt)";
+
+    rig.engine.BtnRunClick(rig.one);
+
+    EXPECT_EQ(rig.EndStatus(), kJournalStoppedStatus);
+    EXPECT_EQ(rig.fs.SetCalls().size(), 0u);
+    EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
+}
+
+// A "just this one" in a Run's pump writes into the Run's journal: where its line cannot be written,
+// neither it nor the Run around it changes anything more.
+TEST(Journal, ACommandNestedInARunStopsItWhenTheirJournalCannotBeWritten) {
+    UndoRig rig;
+    rig.journals.failAppendsFrom = 3;  // the Run's two first changes are written, the nested one's is not
+    std::string nestedStatus;
+    rig.window.onPump = [&](int pump) {
+        if (pump != 2)
+            return;
+        rig.window.path = R"(C:\Other.txt)";
+        rig.engine.BtnRunClick(rig.one);
+        nestedStatus = rig.EndStatus();
+        rig.window.path = R"(C:\Data)";
+    };
+
+    rig.engine.BtnRunClick(rig.run);
+
+    EXPECT_EQ(nestedStatus, kJournalStoppedStatus);
+    EXPECT_EQ(rig.EndStatus(), kJournalStoppedStatus);
+    std::map<std::string, uint32_t> expected = rig.before;
+    for (size_t i = 0; i < 2; ++i)
+        expected[kTreeChanges[i].path] = kTreeChanges[i].newValue;
+    EXPECT_EQ(rig.Differences(expected), std::vector<std::string>());
+    EXPECT_EQ(rig.window.pumps, 2) << "the Run ends in the pump its journal failed in";
+}
+
+// The command whose journal failed changed entries before: Undo takes those back, never the command
+// before it in its place.
+TEST(Journal, UndoNeverTakesBackAnOlderCommandForANewerOneWhoseJournalFailed) {
+    UndoRig rig;
+    rig.window.path = R"(C:\Other.txt)";
+    rig.engine.BtnRunClick(rig.one);  // append 1
+    const uint32_t other = *rig.fs.AttributesOf(R"(C:\Other.txt)");
+    ASSERT_NE(other, rig.before[R"(C:\Other.txt)"]);
+    rig.window.path = R"(C:\Data)";
+    rig.journals.failAppendsFrom = 4;  // the Run's third change
+
+    rig.engine.BtnRunClick(rig.run);
+    ASSERT_EQ(rig.EndStatus(), kJournalStoppedStatus);
+    EXPECT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime}));
+
+    rig.journals.failAppendsFrom = 0;
+    rig.Undo();
+
+    EXPECT_EQ(rig.EndStatus(), "  Undo: 2 put back.");
+    std::map<std::string, uint32_t> expected = rig.before;
+    expected[R"(C:\Other.txt)"] = other;
+    EXPECT_EQ(rig.Differences(expected), std::vector<std::string>());
+    EXPECT_EQ(rig.Offer(), std::nullopt) << "once undone, nothing older is offered";
 }
 
 TEST(UndoStatus, FitsTheStatusLineAndNamesOnlyWhatHappened) {

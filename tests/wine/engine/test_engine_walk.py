@@ -623,18 +623,21 @@ def killed_run_is_undone():
         tw.wait_for("the Run to end", lambda: not started.running(), timeout=20)
         journal = new_journal()
         lines, rest = journal_text(journal)
-        assert rest and not rest.strip(b"\0"), "the Run ended before it was stopped: nothing after its lines"
+        # Each line is written whole with one call; a journal of an earlier version may end in padding.
+        assert not rest.strip(b"\0"), "the journal after its last whole line: %r" % rest[:80]
         journaled = {fields[2] for fields in entry_lines(lines)}
         changed = {tw.wine_path(os.path.join(folder, name))
                    for folder, folders, files in os.walk(top) for name in [""] + folders + files
                    if dos_bits(os.path.join(folder, name))}
         changed = {path.rstrip("\\") for path in changed}
         assert changed, "the Run changed nothing before it was stopped"
+        assert len(changed) < KILLED_FOLDERS * KILLED_FILES, "the Run ended before it was stopped"
         tw.check_equal(sorted(changed - journaled), [], "entries changed without a line in the journal")
 
         events = run_engine(tw.wine_path(top), HIDDEN_FOLDERS_SYSTEM_FILES, "undo")
         tw.check_equal(statuses_of(events)[-1], "  Undo: %d put back." % len(journaled), "the undo's end text")
-        assert "The journal ends early (line %d)" % (len(lines) + 1) in details_of(events)[0], details_of(events)
+        if rest:
+            assert "The journal ends early (line %d)" % (len(lines) + 1) in details_of(events)[0], details_of(events)
         still = [path for folder, folders, files in os.walk(top) for path in
                  (os.path.join(folder, name) for name in folders + files) if dos_bits(path)]
         tw.check_equal(still, [], "entries left with an attribute after the undo")

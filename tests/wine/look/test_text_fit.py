@@ -113,6 +113,9 @@ ROWS = [
         text="  Attributes operation is done."),
     Row("main StatusBar1 not changed", MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, ()),
         text="  Done: 1234567 entries were not changed."),
+    # A command stopped by its undo journal keeps the Undo button for what it changed before.
+    Row("main StatusBar1 journal not written", MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, ()),
+        text="  Journal not written: nothing more changed."),
     # The undo's end texts (engine/attribute_engine_undo.cpp), with counts an undo could meet.
     *[Row("main StatusBar1 undo " + name, MAIN, ID["kIdStatusBar1"], WINDOW, room=(EDGES, ()), text=text,
           whole_line=whole_line)

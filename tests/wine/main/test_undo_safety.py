@@ -1,6 +1,7 @@
 """What keeps Undo from touching what its command did not: a Run of a relative path undone after a new
 start from another current folder that holds a tree of the same names; a second instance started
-while the first still writes its journal, which must offer nothing older; an undo whose Cancel was
+while the first still writes its journal, which offers the command that ended last and, once the first
+one's Run has ended, that Run; an undo whose Cancel was
 taken by a Run started inside it, which can still be cancelled; and a start that changes nothing,
 which leaves no Undo folder behind."""
 
@@ -89,7 +90,7 @@ def a_relative_run_is_undone_in_its_own_tree_from_another_folder():
                    "Y's tree after the undo: untouched")
 
 
-def a_second_instance_offers_nothing_older_while_the_first_writes_its_journal():
+def a_new_start_offers_the_command_that_ended_last():
     small = os.path.join(tw.work_dir("older"), "small")
     os.mkdir(small)
     set_dos_bits(small, HIDDEN)
@@ -113,7 +114,9 @@ def a_second_instance_offers_nothing_older_while_the_first_writes_its_journal():
     # The second instance is the enabled main window (the first one's is disabled under its About).
     second = start()
     tw.check_equal((control(ID_FOLDER)["enabled"], text(ID_FOLDER)), ("1", ""), "the second instance's window")
-    tw.check_equal(undo_shown()[0], False, "the second instance's Undo button while the first writes its journal")
+    # The first instance's long Run has not ended: the second offers its small Run, which has.
+    tw.check_equal(undo_shown(), (True, True, UNDO_CAPTION),
+                   "the second instance's Undo button while the first writes its journal")
 
     # The first Run ends; the second instance, activated again, offers it.
     left, top, right, bottom = rect(tw.probe("control", ABOUT, ID_ABOUT_OK))
@@ -121,28 +124,21 @@ def a_second_instance_offers_nothing_older_while_the_first_writes_its_journal():
     tw.probe("gone", ABOUT, 10000)
     tw.check_equal(first.running(), True, "the first instance")
     assert held.startswith("  " + tw.wine_path(big)), held
-    tw.wait_for("the first instance's Run to end",
-                lambda: not any(journal_open_for_writing(path) for path in journal_paths()), timeout=120)
+    # Every file changed has its line in the journal before its change: once all are, the Run's
+    # journal holds all it will, and ending the instance closes it.
+    tw.wait_for("the first instance's Run to change every file", lambda: still_hidden(big) == 10 * 300,
+                timeout=120, observe=lambda: still_hidden(big))
     first.end()
     tw.wait_for("the first instance to end", lambda: not first.running(), timeout=20)
     # Clicked active again, as a user goes back to it: the offer follows the journals now.
     click_at(*title_bar_point())
-    tw.wait_for("the second instance's Undo button", lambda: undo_shown() == (True, True, UNDO_CAPTION),
-                observe=undo_shown)
+    tw.check_equal(undo_shown(), (True, True, UNDO_CAPTION), "the second instance's Undo button")
     assert second.running()
-
-
-def journal_paths():
-    folder = tw.undo_journal_folder()
-    return [os.path.join(folder, name) for name in os.listdir(folder)] if os.path.isdir(folder) else []
-
-
-def journal_open_for_writing(path):
-    """Whether the journal is still being written: its writer maps it whole and cuts it to its lines
-    when it ends, so until then it ends in NUL bytes."""
-    with open(path, "rb") as f:
-        f.seek(max(0, os.path.getsize(path) - 1))
-        return f.read(1) == b"\0"
+    # What it offers is the long Run: its undo gives every file its Hidden back.
+    click(ID_UNDO)
+    wait_status("  Undo: %d put back." % (10 * 300), timeout=120)
+    tw.check_equal(still_hidden(big), 0, "files of the long Run without Hidden after the second instance's undo")
+    tw.check_equal(dos_bits(small), 0, "the small Run's folder: not undone")
 
 
 def title_bar_point():
@@ -199,7 +195,7 @@ def a_start_that_changes_nothing_leaves_no_undo_folder():
 
 tw.run_cases(
     a_relative_run_is_undone_in_its_own_tree_from_another_folder,
-    a_second_instance_offers_nothing_older_while_the_first_writes_its_journal,
+    a_new_start_offers_the_command_that_ended_last,
     an_undo_still_cancels_after_a_run_started_inside_it,
     a_start_that_changes_nothing_leaves_no_undo_folder,
 )
