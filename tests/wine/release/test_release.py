@@ -274,7 +274,8 @@ def signed_release_keeps_its_password_out():
         tw.check_equal(PASSWORD in f.read(), False, "the password in osslsigncode's command lines or environments")
     signings = [c for c in calls(_run["record"]) if c[:1] == ["sign"]]
     names = sorted(os.path.basename(c[c.index("-in") + 1]) for c in signings if "-in" in c)
-    tw.check_equal(names, sorted([EXE, "tarvik_setup_actions.dll", package_name("x86")]), "the files signed")
+    tw.check_equal(names, sorted([EXE, "tarvik_setup_actions.dll", SHELL_DLL, SPARSE_PACKAGE, package_name("x86")]),
+                   "the files signed")
     for call in signings:
         tw.check_equal("-pass" in call, False, "-pass in the signing call %r" % call)
         tw.check_equal("-readpass" in call and "-h" in call and call[call.index("-h") + 1] == "sha256", True,
