@@ -126,6 +126,8 @@ void EndSurrogatesHolding(MSIHANDLE install, const std::wstring& dll) {
                 L"the Restart Manager could not list what holds " + dll + L" (error " + std::to_wstring(status) + L")");
         return;
     }
+    if (holders.empty())
+        LogLine(install, L"no process holds " + dll);
     for (const RM_PROCESS_INFO& holder : holders) {
         const DWORD id = holder.Process.dwProcessId;
         const HANDLE process =
