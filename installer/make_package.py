@@ -11,7 +11,8 @@ package's creation and save times; the cabinet also keeps each packed file's mod
     summary information in place, and given to the packed files' copies as their modification time.
 
 usage: make_package.py --wixl WIXL --wxs WXS --version 1.2.3.4 --platform x86|x64 --exe EXE --actions DLL
-                       --icon ICO --output MSI [--source-dir DIR]
+                       --icon ICO --sparse-package MSIX --explorer-command-dll DLL | --explorer-command-dll-from FILE
+                       --output MSI [--source-dir DIR]
 """
 
 import argparse
@@ -27,7 +28,12 @@ import uuid
 # The .wxs's UpgradeCode: the namespace of the name-based codes, so that they belong to this product alone.
 CODE_NAMESPACE = uuid.UUID("5B0E6C3A-2D7F-4E1B-9A64-7C1D3F28B590")
 # The names wixl is given, relative to its working folder (it takes no absolute source paths).
-STAGED_NAMES = {"exe": "TarvikAttributes.exe", "actions": "tarvik_setup_actions.dll", "icon": "TarvikAttributes.ico"}
+STAGED_NAMES = {"exe": "TarvikAttributes.exe", "actions": "tarvik_setup_actions.dll", "icon": "TarvikAttributes.ico",
+                "explorer_command_dll": "TarvikAttributesShell.dll", "sparse_package": "TarvikAttributes.msix"}
+# The .wxs's variable for each staged file.
+WXS_VARIABLES = {"exe": "ProgramExe", "actions": "SetupActions", "icon": "ProgramIcon",
+                 "explorer_command_dll": "ExplorerCommandDll", "sparse_package": "SparsePackage"}
+PE_MACHINE_X86_64 = 0x8664
 
 SUMMARY_STREAM = "\x05SummaryInformation"
 PID_REVNUMBER = 9  # the package code
@@ -218,8 +224,30 @@ def set_summary(path, package_code, epoch):
 
 # ---- the package ---------------------------------------------------------------------------------------
 
+def explorer_command_dll(args):
+    """The COM DLL of the Explorer command: given, or named in the file the build writes; an x86_64 DLL."""
+    path = args.explorer_command_dll
+    if not path and args.explorer_command_dll_from:
+        with open(args.explorer_command_dll_from, encoding="utf-8") as f:
+            path = f.read().strip()
+    if not path:
+        raise PackageError("no Explorer command DLL for the package: configure this build with "
+                           "-DTARVIK_EXPLORER_COMMAND_DLL=<the x86_64 build>/explorer_command/TarvikAttributesShell.dll "
+                           "(scripts/build does)")
+    if not os.path.isfile(path):
+        raise PackageError("the Explorer command DLL %s is missing: build the x86_64 build's target "
+                           "tarvik_explorer_command first (scripts/build does)" % path)
+    with open(path, "rb") as f:
+        head = f.read(4096)
+    pe = struct.unpack_from("<I", head, 0x3C)[0] if head[:2] == b"MZ" and len(head) >= 0x40 else None
+    if pe is None or head[pe:pe + 4] != b"PE\0\0" or struct.unpack_from("<H", head, pe + 4)[0] != PE_MACHINE_X86_64:
+        raise PackageError("%s is no x86_64 DLL: Explorer's surrogate on 64-bit Windows loads only those" % path)
+    return path
+
+
 def make_package(args):
     epoch = source_date_epoch(args.source_dir)
+    args.explorer_command_dll = explorer_command_dll(args)
     with open(args.wxs, "rb") as f:
         wxs = f.read()
     staged = {}
@@ -235,9 +263,10 @@ def make_package(args):
         product_code, package_code = codes(args.version, args.platform, wxs, staged)
         built = os.path.join(folder, "package.msi")
         command = [args.wixl, "-a", args.platform, "-D", "Version=" + args.version, "-D", "Platform=" + args.platform,
-                   "-D", "ProductCode=" + product_code, "-D", "ProgramExe=" + STAGED_NAMES["exe"],
-                   "-D", "SetupActions=" + STAGED_NAMES["actions"], "-D", "ProgramIcon=" + STAGED_NAMES["icon"],
-                   "-o", built, os.path.abspath(args.wxs)]
+                   "-D", "ProductCode=" + product_code]
+        for key in sorted(STAGED_NAMES):
+            command += ["-D", "%s=%s" % (WXS_VARIABLES[key], STAGED_NAMES[key])]
+        command += ["-o", built, os.path.abspath(args.wxs)]
         done = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, capture_output=True, text=True,
                               timeout=300)
         if done.returncode != 0:
@@ -267,6 +296,9 @@ def main(argv):
     parser.add_argument("--actions", required=True)
     parser.add_argument("--icon", required=True)
     parser.add_argument("--output", required=True)
+    parser.add_argument("--sparse-package", required=True, help="TarvikAttributes.msix (make_sparse_package.py)")
+    parser.add_argument("--explorer-command-dll", help="TarvikAttributesShell.dll, the x86_64 COM DLL")
+    parser.add_argument("--explorer-command-dll-from", help="a file naming it (the build writes one)")
     parser.add_argument("--source-dir", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
     args = parser.parse_args(argv[1:])
     try:

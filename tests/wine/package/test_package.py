@@ -18,6 +18,13 @@ Wine that the uninstall removes the program's own writes (see check_nothing_left
 code cannot run, the 32-bit package is never installed or uninstalled: its custom actions are an
 i686 DLL, and Wine's msiexec waits for ever on one it cannot load. Its tables and files are checked
 instead (the_shipped_package_holds_what_it_installs).
+
+The Explorer command of Windows 11's first menu: both packages install the x86_64 COM DLL and the sparse
+package beside the program. Wine is no Windows 11 (Wine 8 reports at most Windows 10) and has no package
+service and only a stub of PowerShell, so here the install logs that it leaves the package unregistered
+and the uninstall that it could not remove one, and both go on and leave nothing behind; the actions'
+conditions, user context and places in the sequence are read from the tables
+(sparse_package_actions_are_in_place). What a real Windows 11 does with the package is not shown here.
 """
 
 import argparse
@@ -35,6 +42,8 @@ from main_window import ID_CLOSE, click, wait_ready  # noqa: E402
 from app_state import SECTION_KEY, SETTINGS_KEY, VENDOR_KEY, registry_tree  # noqa: E402
 
 PRODUCT = "TarvikAttributes"
+SHELL_DLL = "TarvikAttributesShell.dll"
+SPARSE_PACKAGE = "TarvikAttributes.msix"
 MENU_TEXT = "&TarvikAttributes"
 USER_CLASSES = r"HKCU\Software\Classes"
 VERB_KEYS = [r"Folder\Shell\TarvikAttributes", r"Folder\Shell\TarvikAttributes\Command",
@@ -102,6 +111,10 @@ def verbs_under(root):
     return found
 
 
+def installed_file(name):
+    return os.path.join(install_folder(), name)
+
+
 def build_variant(version):
     """The package of this build with another version (and so another product code), made with wixl
     from the same .wxs, for the upgrade cases."""
@@ -112,7 +125,9 @@ def build_variant(version):
     done = subprocess.run(
         [_package["wixl"], "-a", platform, "-D", "Version=" + version, "-D", "Platform=" + platform,
          "-D", "ProgramExe=TarvikAttributes.exe", "-D", "SetupActions=installer/tarvik_setup_actions.dll",
-         "-D", "ProgramIcon=resources/generated/TarvikAttributes.ico", "-o", path, _package["wxs"]],
+         "-D", "ProgramIcon=resources/generated/TarvikAttributes.ico",
+         "-D", "ExplorerCommandDll=" + os.path.relpath(_package["shell_dll"], build),
+         "-D", "SparsePackage=" + os.path.relpath(_package["msix"], build), "-o", path, _package["wxs"]],
         cwd=build, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
     if done.returncode != 0:
         raise tw.WineTestError("wixl failed for version %s: %s" % (version, done.stderr.decode(errors="replace")))
@@ -149,6 +164,7 @@ def msiexec(*args):
 def install(package=None, *properties):
     code, log = msiexec("/i", tw.wine_path(package or _package["path"]), *properties)
     tw.check_equal(code, 0, "msiexec /i exit code (log tail: %s)" % log[-1500:])
+    return log
 
 
 def uninstall(package=None, *properties):
@@ -223,11 +239,34 @@ def check_nothing_left(settings_kept):
     tw.check_equal(tw.reg_query(SETTINGS_KEY) is not None, settings_kept, "stored settings key present")
 
 
+# What our custom actions write into the log (installer/windows_version.cpp, sparse_package_actions.cpp).
+NOT_WINDOWS_11 = "before Windows 11, the sparse package is not registered"
+NOT_REMOVED = "TarvikAttributes: could not remove the sparse package: "
+
+
+def check_explorer_command_files(install_log):
+    """The COM DLL and the sparse package are installed beside the program, and the install said why it left
+    the package unregistered (Wine is no Windows 11)."""
+    for name, source in ((SHELL_DLL, _package["shell_dll"]), (SPARSE_PACKAGE, _package["msix"])):
+        with open(installed_file(name), "rb") as f, open(source, "rb") as g:
+            tw.check_equal(f.read() == g.read(), True, "installed %s identical to %s" % (name, source))
+    tw.check_equal(NOT_WINDOWS_11 in install_log, True, "the install log says why the package stays unregistered")
+    tw.check_equal("registered the sparse package" in install_log, False, "a registration in the install log")
+
+
+def check_removal_logged(uninstall_log):
+    """The uninstall tried to remove the package although it was never registered, and logged why it could
+    not (no PowerShell that answers)."""
+    line = next((l for l in uninstall_log.split("\n") if NOT_REMOVED in l), None)
+    print("uninstall log: %s" % (line or "").strip())
+    tw.check_equal(line is not None, True, "the uninstall log names why the package could not be removed")
+
+
 # ---- the cases ----------------------------------------------------------------------------------------
 
 def install_places_everything_and_uninstall_removes_it():
     make_clean()
-    install()
+    check_explorer_command_files(install())
 
     with open(installed_exe(), "rb") as f, open(_package["exe"], "rb") as g:
         tw.check_equal(f.read() == g.read(), True, "installed exe identical to the build's")
@@ -257,7 +296,7 @@ def install_places_everything_and_uninstall_removes_it():
     click(ID_CLOSE)
     tw.probe("gone", PRODUCT, 20000)
 
-    uninstall()
+    check_removal_logged(uninstall())
     check_nothing_left(settings_kept=True)
 
 
@@ -284,6 +323,7 @@ def upgrade_replaces_and_downgrade_is_refused():
                    "Add/Remove Programs entries after the upgrade")
     tw.check_equal(len(listed_by_uninstaller()), 1, "products Wine's uninstaller lists after the upgrade")
     tw.check_equal(os.path.isfile(installed_exe()), True, "program after the upgrade")
+    tw.check_equal(os.path.isfile(installed_file(SPARSE_PACKAGE)), True, "sparse package after the upgrade")
     tw.check_equal(verbs_under(USER_CLASSES), expected_verbs(windows_path(installed_exe())),
                    "verb keys after the upgrade")
 
@@ -359,7 +399,8 @@ def the_shipped_package_holds_what_it_installs():
     tw.check_equal((properties.get("ProductName"), properties.get("ProductVersion")), (PRODUCT, _package["version"]),
                    "product name and version")
     files = msi_table(path, "File")
-    tw.check_equal([row[2].split("|")[-1] for row in files], [PRODUCT + ".exe"], "the package's files")
+    tw.check_equal(sorted(row[2].split("|")[-1] for row in files), sorted([PRODUCT + ".exe", SHELL_DLL, SPARSE_PACKAGE]),
+                   "the package's files")
     extracted = tw.work_dir("msi")
     done = subprocess.run(["msiextract", "-C", extracted, path], stdin=subprocess.DEVNULL, capture_output=True,
                           timeout=120)
@@ -378,7 +419,8 @@ def the_shipped_package_holds_what_it_installs():
     tw.check_equal(done.returncode, 0, "msiinfo extract of the custom actions")
     tw.check_equal(pe_machine(done.stdout), 0x14C, "machine of the custom actions' DLL")
     custom = {row[0]: row for row in msi_table(path, "CustomAction")}
-    tw.check_equal(sorted(custom), ["CloseRunningProgram", "RemoveStoredSettings"], "custom actions")
+    tw.check_equal(sorted(custom), sorted(["CloseRunningProgram", "RemoveStoredSettings"] + SPARSE_PACKAGE_ACTIONS),
+                   "custom actions")
     sequence = {row[0]: row[1] for row in msi_table(path, "InstallExecuteSequence")}
     tw.check_equal(sequence.get("CloseRunningProgram"), 'REMOVE~="ALL"', "when the running program is closed")
 
@@ -393,6 +435,52 @@ def the_shipped_package_holds_what_it_installs():
     tw.check_equal(registry, expected, "the package's registry rows (root, key, name) -> value")
 
 
+SPARSE_PACKAGE_ACTIONS = ["DetectWindows11", "SetRegisterSparsePackageData", "RegisterSparsePackage",
+                          "SetRemoveSparsePackageData", "RemoveSparsePackage"]
+# CustomAction types: the source (a DLL in the Binary table 1, a property set from a formatted text 51) and
+# the flags that matter here.
+TYPE_SOURCE_MASK = 0x3F
+IN_SCRIPT = 0x400  # deferred
+NO_IMPERSONATE = 0x800  # a deferred action with it runs as LocalSystem, not as the installing user
+
+
+def sparse_package_actions_are_in_place():
+    """The registration and removal of the sparse package as the tables say: the registration deferred, as the
+    installing user, only on Windows 11 (a property DetectWindows11 sets beforehand) and not on uninstall,
+    once the files are in place; the removal on every uninstall, before the files go; each with the install
+    folder as its data."""
+    path = _package["path"]
+    custom = {row[0]: row for row in msi_table(path, "CustomAction")}
+    sequence = {row[0]: (row[1], int(row[2])) for row in msi_table(path, "InstallExecuteSequence")}
+    at = {name: number for name, (_, number) in sequence.items()}
+    for action, entry in (("RegisterSparsePackage", "RegisterSparsePackage"),
+                          ("RemoveSparsePackage", "RemoveSparsePackage")):
+        kind = int(custom[action][1])
+        tw.check_equal((kind & TYPE_SOURCE_MASK, custom[action][2], custom[action][3]), (1, "SetupActions", entry),
+                       "%s: a function of our DLL" % action)
+        tw.check_equal((bool(kind & IN_SCRIPT), bool(kind & NO_IMPERSONATE)), (True, False),
+                       "%s (type %d): (deferred, no impersonation)" % (action, kind))
+        data = custom["Set%sData" % action]
+        tw.check_equal((int(data[1]) & TYPE_SOURCE_MASK, data[2], data[3]), (51, action, "[INSTALLDIR]"),
+                       "%s's data: the install folder" % action)
+        tw.check_equal(sequence["Set%sData" % action][0], sequence[action][0], "%s's data set under its condition"
+                       % action)
+        tw.check_equal(at["Set%sData" % action] < at[action], True, "%s's data set before it" % action)
+    detect = int(custom["DetectWindows11"][1])
+    tw.check_equal((detect & TYPE_SOURCE_MASK, bool(detect & IN_SCRIPT)), (1, False), "DetectWindows11: immediate")
+    tw.check_equal(sequence["RegisterSparsePackage"][0], 'TARVIK_WINDOWS11 AND NOT REMOVE~="ALL"',
+                   "when the package is registered")
+    tw.check_equal(at["CostFinalize"] < at["DetectWindows11"] < at["SetRegisterSparsePackageData"], True,
+                   "Windows 11 detected before the registration's place")
+    tw.check_equal(at["InstallFiles"] < at["RegisterSparsePackage"] < at["InstallFinalize"], True,
+                   "registered after InstallFiles (%d), before InstallFinalize (%d): %d"
+                   % (at["InstallFiles"], at["InstallFinalize"], at["RegisterSparsePackage"]))
+    tw.check_equal(sequence["RemoveSparsePackage"][0], 'REMOVE~="ALL"', "when the package is removed")
+    tw.check_equal(at["InstallInitialize"] < at["RemoveSparsePackage"] < at["RemoveFiles"], True,
+                   "removed after InstallInitialize (%d), before RemoveFiles (%d): %d"
+                   % (at["InstallInitialize"], at["RemoveFiles"], at["RemoveSparsePackage"]))
+
+
 # ---- the run ------------------------------------------------------------------------------------------
 
 def choose_packages(args):
@@ -401,7 +489,9 @@ def choose_packages(args):
         if not os.path.isfile(path):
             raise tw.WineTestError("%s not found: build the installer target first (scripts/build)" % path)
         _packages[bits] = dict(bits=bits, path=path, build=build, exe=os.path.join(build, "TarvikAttributes.exe"),
-                               version=args.version, wxs=args.wxs, wixl=args.wixl)
+                               version=args.version, wxs=args.wxs, wixl=args.wixl,
+                               shell_dll=os.path.join(args.win64, "explorer_command", SHELL_DLL),
+                               msix=os.path.join(build, "installer", SPARSE_PACKAGE))
 
 
 def on_package(bits, function):
@@ -441,6 +531,7 @@ def main():
             uninstall_fails_cleanly_when_the_program_does_not_close,
         ]
         runs = [on_package(bits, case) for case in cases]
+        runs += [on_package(b, sparse_package_actions_are_in_place) for b in (32, 64)]
         if bits == 32:
             runs.append(on_package(64, install_places_everything_and_uninstall_removes_it))
         else:

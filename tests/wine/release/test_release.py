@@ -15,6 +15,9 @@ environment before it runs the real one. What is checked:
     ts), each of the three signatures carries a time stamp that verifies, and no signing time was given;
   - without a certificate the release says it is unsigned, carries no signature and is the normal build's
     bytes;
+  - the sparse package in the signed package: read as Windows reads it (sparse_package_check), its publisher
+    the signer's subject as Windows writes it, its signature and the Explorer command DLL's accepted by
+    osslsigncode verify, and the package with one byte changed refused;
   - under Wine, the signed program starts, and the signed package installs, starts the program from its
     shortcut and uninstalls leaving nothing, as in the package tests (their case, reused).
 Where 32-bit code cannot run, as the package tests do: the signed 32-bit package is read, not installed
@@ -42,6 +45,7 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "package"))
 sys.path.insert(0, os.path.join(HERE, os.pardir, "main"))
 sys.path.insert(0, os.path.join(HERE, os.pardir, os.pardir, os.pardir, "installer"))
 import make_package  # noqa: E402
+import sparse_package_check  # noqa: E402
 import test_package as package  # noqa: E402
 from main_window import ID_CLOSE, click, wait_ready  # noqa: E402
 
@@ -49,6 +53,12 @@ PRODUCT = "TarvikAttributes"
 EXE = PRODUCT + ".exe"
 # Blanks, quotes and a dollar sign: the password must reach osslsigncode whole and never a shell's expansion.
 PASSWORD = "release pass'\"$HOME %s" % secrets.token_hex(6)
+# The signer's subject, with a comma in a value: as openssl writes it, and as Windows does, which the sparse
+# package's publisher must equal (the last name first, a value with a comma in quotes).
+SIGNER_SUBJECT = "/C=DE/O=Tarvik, Test/CN=Tarvik Test Signer"
+SIGNER_PUBLISHER = 'CN=Tarvik Test Signer, O="Tarvik, Test", C=DE'
+SHELL_DLL = "TarvikAttributesShell.dll"
+SPARSE_PACKAGE = "TarvikAttributes.msix"
 
 _run = {}  # what the cases share: folders, the releases made, the commit's time
 
@@ -71,10 +81,11 @@ def make_authority(folder, name):
     return cert, key
 
 
-def make_certificate(folder, name, ca, ca_key, serial, usage):
+def make_certificate(folder, name, ca, ca_key, serial, usage, subject=None):
     """A certificate with its own key, issued by ``ca`` for ``usage`` (an extendedKeyUsage): (certificate, key)."""
     key, request, cert = (os.path.join(folder, "%s.%s" % (name, kind)) for kind in ("key", "csr", "pem"))
-    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj", "/CN=Tarvik Test " + name)
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj",
+            subject or "/CN=Tarvik Test " + name)
     extensions = os.path.join(folder, name + ".ext")
     with open(extensions, "w") as f:
         f.write("basicConstraints = critical, CA:FALSE\nkeyUsage = critical, digitalSignature\n"
@@ -91,7 +102,7 @@ def make_certificates(folder):
     made = {}
     made["ca"], ca_key = make_authority(folder, "Tarvik Test CA")
     made["other_ca"], _ = make_authority(folder, "Another Test CA")
-    cert, key = make_certificate(folder, "Signer", made["ca"], ca_key, 2, "codeSigning")
+    cert, key = make_certificate(folder, "Signer", made["ca"], ca_key, 2, "codeSigning", SIGNER_SUBJECT)
     made["tsa_cert"], made["tsa_key"] = make_certificate(folder, "TSA", made["ca"], ca_key, 3, "timeStamping")
     # The password from a private file, as on no command line here either.
     password_file = os.path.join(folder, "password")
@@ -221,7 +232,7 @@ def check_verifies(path, what, time_stamped=False):
     print("osslsigncode verify -CAfile <test CA> %s (%s):\n    %s" % (what, os.path.basename(path),
                                                                  "\n    ".join(verified_lines(output))))
     tw.check_equal(code, 0, "osslsigncode verify of %s (output: %s)" % (what, output[-1500:]))
-    tw.check_equal("Subject: /CN=Tarvik Test Signer" in output, True, "the test signer named in %s's signature" % what)
+    tw.check_equal("Subject: " + SIGNER_SUBJECT in output, True, "the test signer named in %s's signature" % what)
     tw.check_equal("Timestamp Server Signature verification: ok" in output, time_stamped,
                    "a verified time stamp on %s" % what)
     return output
@@ -263,7 +274,8 @@ def signed_release_keeps_its_password_out():
         tw.check_equal(PASSWORD in f.read(), False, "the password in osslsigncode's command lines or environments")
     signings = [c for c in calls(_run["record"]) if c[:1] == ["sign"]]
     names = sorted(os.path.basename(c[c.index("-in") + 1]) for c in signings if "-in" in c)
-    tw.check_equal(names, sorted([EXE, "tarvik_setup_actions.dll", package_name("x86")]), "the files signed")
+    tw.check_equal(names, sorted([EXE, "tarvik_setup_actions.dll", SHELL_DLL, SPARSE_PACKAGE, package_name("x86")]),
+                   "the files signed")
     for call in signings:
         tw.check_equal("-pass" in call, False, "-pass in the signing call %r" % call)
         tw.check_equal("-readpass" in call and "-h" in call and call[call.index("-h") + 1] == "sha256", True,
@@ -323,6 +335,39 @@ def signatures_verify_and_a_changed_byte_is_refused():
     tw.check_equal(code != 0, True, "osslsigncode verify of the exe against another CA refused it")
 
 
+def packed(package_path, folder, name):
+    """The file ``name`` taken out of an installer package into ``folder``."""
+    os.makedirs(folder, exist_ok=True)
+    done = subprocess.run(["msiextract", "-C", folder, package_path], stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=120)
+    tw.check_equal(done.returncode, 0, "msiextract exit code (%s)" % done.stderr.decode(errors="replace"))
+    found = [os.path.join(d, n) for d, _, names in os.walk(folder) for n in names if n == name]
+    tw.check_equal(len(found), 1, "%s among the files msiextract took out" % name)
+    return found[0]
+
+
+def the_sparse_package_is_signed_for_its_publisher():
+    msi = os.path.join(_run["signed"], package_name("x86"))
+    msix = packed(msi, os.path.join(_run["work"], "unpacked-sparse"), SPARSE_PACKAGE)
+    dll = packed(msi, os.path.join(_run["work"], "unpacked-sparse"), SHELL_DLL)
+    clsid = sparse_package_check.clsid_from_header(os.path.join(_run["source"], "explorer_command",
+                                                                "explorer_command_id.h"))
+    failures = sparse_package_check.check_package(msix, _run["version"], clsid, SIGNER_PUBLISHER)
+    tw.check_equal(failures, [], "what reading the signed sparse package found (publisher %s)" % SIGNER_PUBLISHER)
+    check_verifies(msix, "the sparse package")
+    check_verifies(dll, "the Explorer command DLL")
+    with open(msix, "rb") as f:
+        data = bytearray(f.read())
+    # A byte of the logo, stored as it is: its block hash in the block map no longer matches.
+    data[data.index(b"IHDR") + 4] ^= 0x01
+    changed = os.path.join(_run["work"], "changed.msix")
+    with open(changed, "wb") as f:
+        f.write(data)
+    code, output = verify(changed, _run["ca"])
+    print("the sparse package with one byte changed: exit code %d; %s" % (code, "; ".join(verified_lines(output))))
+    tw.check_equal(code != 0, True, "osslsigncode verify of the sparse package with one byte changed refused it")
+
+
 def a_second_signed_release_elsewhere_is_the_same():
     folder = os.path.join(_run["work"], "elsewhere", "signed again")
     release(folder, TZ="America/St_Johns")
@@ -342,7 +387,7 @@ def a_time_stamped_release_verifies():
     print("scripts/release said: %s" % last_line(output))
     tw.check_equal(("time-stamped by " + authority.url) in last_line(output), True,
                    "the last line names the time-stamp server")
-    tw.check_equal(authority.given, 3, "time stamps the server gave (exe, DLL, package)")
+    tw.check_equal(authority.given, 5, "time stamps the server gave (exe, the two DLLs, sparse package, package)")
     for call in [c for c in calls(_run["record"])[before:] if c[:1] == ["sign"]]:
         tw.check_equal(("-ts" in call and call[call.index("-ts") + 1] == authority.url, "-time" in call), (True, False),
                        "(-ts with the server, -time) in the signing call %r" % call)
@@ -387,9 +432,12 @@ def signed_program_starts(bits):
 def use_signed_package(bits):
     folder = _run["signed"] if bits == 32 else _run["signed_x64"]
     platform = "x86" if bits == 32 else "x64"
-    signed = dict(bits=bits, path=os.path.join(folder, package_name(platform)), exe=os.path.join(folder, EXE),
+    msi = os.path.join(folder, package_name(platform))
+    unpacked = os.path.join(_run["work"], "unpacked-signed-%d" % bits)
+    signed = dict(bits=bits, path=msi, exe=os.path.join(folder, EXE),
                   build=_run["win32"] if bits == 32 else _run["win64"], version=_run["version"], wxs=_run["wxs"],
-                  wixl=_run["wixl"])
+                  wixl=_run["wixl"], shell_dll=packed(msi, unpacked, SHELL_DLL),
+                  msix=packed(msi, unpacked, SPARSE_PACKAGE))
     package._packages.clear()
     package._packages[bits] = signed
     package._package.clear()
@@ -439,7 +487,8 @@ def main():
         package._runnable_bits.clear()
         package._runnable_bits.update([64] if reason else [32, 64])
         runs = [signed_release_keeps_its_password_out, checksums_list_every_file,
-                signatures_verify_and_a_changed_byte_is_refused, a_second_signed_release_elsewhere_is_the_same,
+                signatures_verify_and_a_changed_byte_is_refused, the_sparse_package_is_signed_for_its_publisher,
+                a_second_signed_release_elsewhere_is_the_same,
                 a_time_stamped_release_verifies, without_a_certificate_the_release_is_unsigned]
         if reason:
             print("the signed 32-bit program and package are checked, not run: %s; a signed release of the x86_64 "

@@ -1,10 +1,12 @@
 """Two builds of the same sources give the same bytes: the shipped program, the custom-action DLL and the
 installer package of the normal build (build/win32, scripts/build) against those of one more i686 Release
 build made here from a copy of the sources in another folder, with a build folder outside the sources, in
-another time zone, under another umask and with every source file's time changed. The package's times come
+another time zone, under another umask and with every source file's time changed. The sparse package of the
+Explorer command is compared too; its x86_64 COM DLL, where the sources have its target, is built once more
+in an x86_64 build elsewhere and compared, and the second i686 build packs that one. The package's times come
 from the commit in both (SOURCE_DATE_EPOCH, else git), so no wait between the builds is needed.
 
-usage: test_reproducible.py --source DIR --win32 DIR --msi MSI
+usage: test_reproducible.py --source DIR --win32 DIR --win64 DIR --msi MSI
 """
 
 import argparse
@@ -78,11 +80,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
     parser.add_argument("--win32", required=True)
+    parser.add_argument("--win64", required=True)
     parser.add_argument("--msi", required=True)
     args = parser.parse_args()
     normal = {"TarvikAttributes.exe": os.path.join(args.win32, "TarvikAttributes.exe"),
               "tarvik_setup_actions.dll": os.path.join(args.win32, "installer", "tarvik_setup_actions.dll"),
+              "TarvikAttributes.msix": os.path.join(args.win32, "installer", "TarvikAttributes.msix"),
               os.path.basename(args.msi): args.msi}
+    shell_dll = os.path.join(args.win64, "explorer_command", "TarvikAttributesShell.dll")
     for path in normal.values():
         if not os.path.isfile(path):
             print("%s not found: build first (scripts/build)" % path)
@@ -93,6 +98,7 @@ def main():
     try:
         sources = os.path.join(folder, "another", "checkout")
         build = os.path.join(folder, "i686-release")
+        build64 = os.path.join(folder, "x86_64-release")
         output = os.path.join(folder, "packages")
         copy_sources(args.source, sources)
         environment = dict(os.environ, TZ="Pacific/Kiritimati", LC_ALL="C", SOURCE_DATE_EPOCH=commit_time(args.source))
@@ -100,12 +106,23 @@ def main():
               % (sources, build, environment["TZ"], environment["SOURCE_DATE_EPOCH"]), flush=True)
         os.umask(0o027)
         with open(os.path.join(folder, "build.log"), "wb") as log:
-            for command in (
+            packed_dll = shell_dll
+            if os.path.isfile(os.path.join(sources, "explorer_command", "CMakeLists.txt")):
+                # The COM DLL built again, by its own target, in an x86_64 build elsewhere.
+                commands = [["cmake", "-S", sources, "-B", build64, "-DCMAKE_BUILD_TYPE=Release",
+                             "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(sources, "cmake", "mingw-x86_64.cmake")],
+                            ["cmake", "--build", build64, "-j", str(os.cpu_count() or 2), "--target",
+                             "tarvik_explorer_command"]]
+                packed_dll = os.path.join(build64, "explorer_command", "TarvikAttributesShell.dll")
+                normal["TarvikAttributesShell.dll"] = shell_dll
+            else:
+                commands = []
+            for command in commands + [
                 ["cmake", "-S", sources, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
                  "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(sources, "cmake", "mingw-i686.cmake"),
-                 "-DTARVIK_PACKAGE_DIR=" + output],
+                 "-DTARVIK_PACKAGE_DIR=" + output, "-DTARVIK_EXPLORER_COMMAND_DLL=" + packed_dll],
                 ["cmake", "--build", build, "-j", str(os.cpu_count() or 2), "--target", "installer"],
-            ):
+            ]:
                 if subprocess.run(command, env=environment, stdin=subprocess.DEVNULL, stdout=log,
                                   stderr=subprocess.STDOUT).returncode != 0:
                     log.flush()
@@ -116,6 +133,8 @@ def main():
         print("second build made in %.0f s" % (time.monotonic() - started), flush=True)
         other = {"TarvikAttributes.exe": os.path.join(build, "TarvikAttributes.exe"),
                  "tarvik_setup_actions.dll": os.path.join(build, "installer", "tarvik_setup_actions.dll"),
+                 "TarvikAttributes.msix": os.path.join(build, "installer", "TarvikAttributes.msix"),
+                 "TarvikAttributesShell.dll": packed_dll,
                  os.path.basename(args.msi): os.path.join(output, os.path.basename(args.msi))}
         failed = []
         for name in normal:
