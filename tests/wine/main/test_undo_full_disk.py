@@ -71,7 +71,8 @@ def hidden_files(top):
 
 
 def journal_entries(folder):
-    """The paths of the entry lines of the one journal in `folder` (value, value, path, check)."""
+    """The paths of the entry lines of the one journal in `folder` (value, value, path, the entry's
+    identity where the system gave one, check)."""
     names = [name for name in os.listdir(folder) if name.endswith(".txt")]
     tw.check_equal(len(names), 1, "journals in the Undo folder")
     with open(os.path.join(folder, names[0]), "rb") as f:
@@ -79,7 +80,7 @@ def journal_entries(folder):
     lines = data.split(b"\n")
     tw.check_equal(lines[-1], b"", "the journal's end: a whole line, nothing after it")
     return [fields[2].decode() for fields in (line.split(b"\t") for line in lines[:-1])
-            if len(fields) == 4 and len(fields[0]) == 8 and len(fields[1]) == 8]
+            if len(fields) in (4, 5) and len(fields[0]) == 8 and len(fields[1]) == 8]
 
 
 def a_run_that_fills_the_disk_stops_and_stays_undoable():
@@ -99,7 +100,7 @@ def a_run_that_fills_the_disk_stops_and_stays_undoable():
 
         wait_status(JOURNAL_STOPPED, timeout=120)
         tw.check_equal(tw.probe("window", MAIN)["visible"], "1", "the main window after the disk filled")
-        tw.check_equal(text(ID_RUN), "Run", "the Run button after the stop")
+        tw.check_equal(text(ID_RUN), "&Run", "the Run button after the stop")
         journaled = journal_entries(folder)
         kept, lost = hidden_files(top)
         assert journaled and kept, "the disk filled after %d of %d entries" % (len(journaled), FOLDERS * FILES)
