@@ -250,6 +250,8 @@ def check_unwritable_key(denied):
 # the x86_64 one does; until it is known whether Wine or the program is at fault, the 32-bit run says the
 # case was not run rather than hide it or fail every run on it.
 LONG_FOLDER_CASES = [tw.case("copy_in_a_280_character_folder", copy_registers_its_whole_path, long_folder, 280)]
+# The test runs once, on the build the harness chooses when first asked (TARVIK_WINE_BITS is "auto" until then).
+tw.build_dir()
 if os.environ.get("TARVIK_WINE_BITS") == "32":
     print("NOT RUN for the 32-bit build: copy_in_a_280_character_folder (the 32-bit program does not start "
           "from a path over 260 characters under Wine; open question)", flush=True)
