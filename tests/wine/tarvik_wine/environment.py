@@ -185,9 +185,9 @@ def work_dir(prefix="case"):
 
 def typing_dir(prefix="typed"):
     """A new empty folder for files whose path a test types into a window: under /tmp, not in the environment
-    folder, whose path holds the build's and so may hold letters beyond ASCII. Without an input method, Wine
-    reads such a letter from xdotool's key as one Latin-1 byte decoded as UTF-8, which gives U+FFFD, in any
-    program. Removed when the test ends."""
+    folder, whose path holds the build's and so may hold letters beyond ASCII: such a letter typed by xdotool
+    reaches Wine 8 on Xvfb (no input method) as nothing or as U+FFFD, in any program. Removed when the test
+    ends."""
     folder = tempfile.mkdtemp(prefix="tarvik-%s-" % prefix, dir="/tmp")
     atexit.register(remove_tree, folder)
     return folder
