@@ -7,6 +7,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     add_link_options(-Wl,--no-insert-timestamp)
     # No folder of this machine in what the compiler writes (__FILE__, debug information): the source folder
     # becomes "." and the build folder "build". GCC takes the last option that matches, so the build folder
-    # inside the source folder (build/win32) maps to "build" as well.
-    add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+    # inside the source folder (build/win32) maps to "build" as well. Each option quoted: a folder's path may
+    # hold blanks.
+    add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}=." "-ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
 endif()

@@ -16,19 +16,19 @@ set(TARVIK_WIN32_DIR "${PROJECT_SOURCE_DIR}/build/win32"
 # The exit code with which a test says it was skipped (CTest's SKIP_RETURN_CODE).
 set(TARVIK_WINE_SKIPPED 77)
 
-set(TARVIK_WINE_HARNESS_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(TARVIK_WINE_ENV_DIR ${CMAKE_BINARY_DIR}/wine-env)
+set(TARVIK_WINE_HARNESS_DIR "${CMAKE_CURRENT_LIST_DIR}")
+set(TARVIK_WINE_ENV_DIR "${CMAKE_BINARY_DIR}/wine-env")
 set(TARVIK_WINE_COMMON_ENVIRONMENT
-    TARVIK_WINE_PROBE=${TARVIK_WIN64_DIR}/testbin/probe.exe
-    TARVIK_WINE_RETRY_LOG=${TARVIK_WINE_ENV_DIR}/retries.log
-    PYTHONPATH=${TARVIK_WINE_HARNESS_DIR}
+    "TARVIK_WINE_PROBE=${TARVIK_WIN64_DIR}/testbin/probe.exe"
+    "TARVIK_WINE_RETRY_LOG=${TARVIK_WINE_ENV_DIR}/retries.log"
+    "PYTHONPATH=${TARVIK_WINE_HARNESS_DIR}"
     PYTHONDONTWRITEBYTECODE=1)
 
-add_test(NAME wine_env_setup COMMAND ${Python3_EXECUTABLE} -m tarvik_wine setup ${TARVIK_WINE_ENV_DIR})
+add_test(NAME wine_env_setup COMMAND "${Python3_EXECUTABLE}" -m tarvik_wine setup "${TARVIK_WINE_ENV_DIR}")
 set_tests_properties(wine_env_setup PROPERTIES FIXTURES_SETUP wine_env LABELS wine TIMEOUT 300
                      ENVIRONMENT "${TARVIK_WINE_COMMON_ENVIRONMENT}")
 
-add_test(NAME wine_env_cleanup COMMAND ${Python3_EXECUTABLE} -m tarvik_wine cleanup ${TARVIK_WINE_ENV_DIR})
+add_test(NAME wine_env_cleanup COMMAND "${Python3_EXECUTABLE}" -m tarvik_wine cleanup "${TARVIK_WINE_ENV_DIR}")
 set_tests_properties(wine_env_cleanup PROPERTIES FIXTURES_CLEANUP wine_env LABELS wine TIMEOUT 120
                      ENVIRONMENT "${TARVIK_WINE_COMMON_ENVIRONMENT}")
 
@@ -40,32 +40,32 @@ set_tests_properties(wine_env_cleanup PROPERTIES FIXTURES_CLEANUP wine_env LABEL
 # Change the TIMEOUT afterwards with set_tests_properties when a test needs more than 300 s.
 function(tarvik_wine_test name script)
     cmake_parse_arguments(PARSE_ARGV 2 arg "BOTH_BUILDS;X86_64_ONLY" "" "")
-    get_filename_component(script_path ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(script_path "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     if(arg_BOTH_BUILDS)
-        _tarvik_add_wine_test(${name} ${script_path} 64 "${arg_UNPARSED_ARGUMENTS}")
-        _tarvik_add_wine_test(${name}_win32 ${script_path} 32 "${arg_UNPARSED_ARGUMENTS}")
+        _tarvik_add_wine_test(${name} "${script_path}" 64 "${arg_UNPARSED_ARGUMENTS}")
+        _tarvik_add_wine_test(${name}_win32 "${script_path}" 32 "${arg_UNPARSED_ARGUMENTS}")
     elseif(arg_X86_64_ONLY)
-        _tarvik_add_wine_test(${name} ${script_path} 64 "${arg_UNPARSED_ARGUMENTS}")
+        _tarvik_add_wine_test(${name} "${script_path}" 64 "${arg_UNPARSED_ARGUMENTS}")
     else()
-        _tarvik_add_wine_test(${name} ${script_path} auto "${arg_UNPARSED_ARGUMENTS}")
+        _tarvik_add_wine_test(${name} "${script_path}" auto "${arg_UNPARSED_ARGUMENTS}")
     endif()
 endfunction()
 
 function(_tarvik_add_wine_test name script_path bits arguments)
-    add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${script_path} ${arguments})
+    add_test(NAME ${name} COMMAND "${Python3_EXECUTABLE}" "${script_path}" ${arguments})
     if(bits STREQUAL "32")
-        set(programs_dir ${TARVIK_WIN32_DIR})
+        set(programs_dir "${TARVIK_WIN32_DIR}")
     else()
-        set(programs_dir ${TARVIK_WIN64_DIR})
+        set(programs_dir "${TARVIK_WIN64_DIR}")
     endif()
     set(environment
         ${TARVIK_WINE_COMMON_ENVIRONMENT}
-        TARVIK_WINE_STATE=${TARVIK_WINE_ENV_DIR}/state.json
+        "TARVIK_WINE_STATE=${TARVIK_WINE_ENV_DIR}/state.json"
         TARVIK_WINE_TEST=${name}
-        TARVIK_WIN64_DIR=${programs_dir}
-        TARVIK_WINE_PROGRAMS=${programs_dir}/testbin
-        TARVIK_WINE_BUILD_32=${TARVIK_WIN32_DIR}
-        TARVIK_WINE_BUILD_64=${TARVIK_WIN64_DIR}
+        "TARVIK_WIN64_DIR=${programs_dir}"
+        "TARVIK_WINE_PROGRAMS=${programs_dir}/testbin"
+        "TARVIK_WINE_BUILD_32=${TARVIK_WIN32_DIR}"
+        "TARVIK_WINE_BUILD_64=${TARVIK_WIN64_DIR}"
         TARVIK_WINE_BITS=${bits})
     set(labels wine)
     if(bits STREQUAL "32")

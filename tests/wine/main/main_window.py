@@ -130,6 +130,9 @@ def set_path(path):
     tw.wait_keyboard(MAIN)
     # The whole line selected from its end: the edit control takes no Ctrl+A.
     tw.xdo("key", "End", "shift+Home", "BackSpace")
+    if not path.isascii():
+        raise tw.WineTestError("cannot type %r: xdotool's letters beyond ASCII reach Wine as nothing or U+FFFD"
+                               " (make the tree in tw.typing_dir)" % path)
     if path:
         tw.xdo("type", "--delay", "2", path)
     tw.wait_for("the typed path %r" % path, lambda: text(ID_FOLDER) == path, observe=lambda: text(ID_FOLDER))

@@ -37,8 +37,9 @@ def bits_of_tree(base, rows):
 
 
 def make_big_tree(name, folders, files):
-    """`folders` folders of `files` Hidden files each: a Run or an undo of it takes seconds under Wine."""
-    top = os.path.join(tw.work_dir(name), "top")
+    """`folders` folders of `files` Hidden files each: a Run or an undo of it takes seconds under Wine. Its
+    path is typed, so it lies where xdotool can type it."""
+    top = os.path.join(tw.typing_dir(name), "top")
     for folder in range(folders):
         path = os.path.join(top, "d%02d" % folder)
         os.makedirs(path)

@@ -3,8 +3,8 @@
 What a package installs: the program under the user's local programs folder, a Start-menu shortcut,
 an Add/Remove Programs entry and the four Explorer verb keys under HKCU\\Software\\Classes, with the
 same values the program writes. An upgrade replaces the earlier version, a downgrade is refused, an
-uninstall leaves nothing (stored settings only when asked), also after the program rewrote its keys
-and while it runs.
+uninstall leaves nothing (stored settings and Undo journals only when asked), also after the program
+rewrote its keys and while it runs.
 
 Wine has no merged view of HKEY_CLASSES_ROOT: the program's own writes land under
 HKLM\\Software\\Classes, not in the per-user keys the package made, so the Windows behaviour that a
@@ -140,6 +140,22 @@ def later_version():
     return "%s.%s.%d.0" % (major, minor, int(patch) + 1)
 
 
+def journal_folders():
+    """The program's journal folder and the two around it, innermost first (engine/journal_store_win.cpp)."""
+    undo = tw.undo_journal_folder()
+    return [undo, os.path.dirname(undo), os.path.dirname(os.path.dirname(undo))]
+
+
+def leave_journal(name="20261218T101500.123Z-00.txt"):
+    """An Undo journal as a Run leaves one, naming a user's file by its full path; returns its Linux path."""
+    os.makedirs(tw.undo_journal_folder(), exist_ok=True)
+    path = os.path.join(tw.undo_journal_folder(), name)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("TarvikAttributes undo journal 2\t00000000\nrun\t2026-12-18 10:15:00\tC:\\Users\\me\\Data\t00000000\n"
+                "00000020\t000000a1\tC:\\Users\\me\\Data\\private.txt\t00000000\n")
+    return path
+
+
 # ---- running msiexec --------------------------------------------------------------------------------
 
 MSIEXEC_TIMEOUT = 240
@@ -213,13 +229,14 @@ def start_from_shortcut():
 
 
 def make_clean():
-    """Removes whatever an earlier case left installed, and the keys the program wrote itself."""
+    """Removes whatever an earlier case left installed, and the keys and journals the program wrote itself."""
     tw.kill_all_programs()
     for bits, path in [(p["bits"], p["path"]) for p in _packages.values()] + _made:
         if bits in _runnable_bits:
             msiexec("/x", tw.wine_path(path))
     for key in (r"HKCR\Folder\Shell\TarvikAttributes", r"HKCR\Drive\Shell\TarvikAttributes", VENDOR_KEY):
         tw.reg_delete(key)
+    shutil.rmtree(journal_folders()[-1], ignore_errors=True)
     if entries() or os.path.exists(install_folder()):
         raise tw.WineTestError("an earlier case left the package installed")
 
@@ -296,8 +313,10 @@ def install_places_everything_and_uninstall_removes_it():
     click(ID_CLOSE)
     tw.probe("gone", PRODUCT, 20000)
 
+    journal = leave_journal()
     check_removal_logged(uninstall())
     check_nothing_left(settings_kept=True)
+    tw.check_equal(os.path.isfile(journal), True, "the Undo journal after an uninstall without REMOVESETTINGS")
 
 
 def uninstall_removes_rewritten_keys_and_settings_when_asked():
@@ -308,9 +327,33 @@ def uninstall_removes_rewritten_keys_and_settings_when_asked():
     for key in VERB_KEYS[1::2]:
         tw.reg_add(USER_CLASSES + "\\" + key, "", command_line(elsewhere))
     tw.reg_add(SECTION_KEY, "faArchiveF_Checked", "False")
-    uninstall(None, "REMOVESETTINGS=1")
+    leave_journal("20261218T101500.123Z-00.txt")
+    leave_journal("20261218T101500.123Z-01.txt")
+    log = uninstall(None, "REMOVESETTINGS=1")
     check_nothing_left(settings_kept=False)
     tw.check_equal(tw.reg_query(VENDOR_KEY), None, r"HKCU\Software\Tarvik once its only product is gone")
+    tw.check_equal("Undo journals removed: 2" in log, True, "the removal of two journals in the log")
+    tw.check_equal([f for f in journal_folders() if os.path.exists(f)], [],
+                   "the Undo journals' folders, which held nothing else, after the uninstall with REMOVESETTINGS=1")
+    tw.check_equal(os.path.isdir(tw.local_app_data()), True, "AppData\\Local after the uninstall")
+
+
+def uninstall_removes_journals_and_nothing_else():
+    make_clean()
+    install()
+    journal = leave_journal()
+    undo, _, vendor = journal_folders()
+    # Not the program's: a file in the journal folder of another name, and another program's folder beside ours.
+    others = [os.path.join(undo, "notes.txt"), os.path.join(vendor, "Another Program", "settings.ini")]
+    for path in others:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("not TarvikAttributes'\n")
+    uninstall(None, "REMOVESETTINGS=1")
+    check_nothing_left(settings_kept=False)
+    tw.check_equal(os.path.exists(journal), False, "the Undo journal after the uninstall with REMOVESETTINGS=1")
+    tw.check_equal([os.path.isfile(p) for p in others], [True, True],
+                   "files that are not the program's journals (%s) after the uninstall" % ", ".join(others))
 
 
 def upgrade_replaces_and_downgrade_is_refused():
@@ -526,6 +569,7 @@ def main():
         cases = [
             install_places_everything_and_uninstall_removes_it,
             uninstall_removes_rewritten_keys_and_settings_when_asked,
+            uninstall_removes_journals_and_nothing_else,
             upgrade_replaces_and_downgrade_is_refused,
             uninstall_closes_the_running_program,
             uninstall_fails_cleanly_when_the_program_does_not_close,

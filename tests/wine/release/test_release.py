@@ -264,7 +264,11 @@ def same_bytes(first, second):
 
 def signed_release_keeps_its_password_out():
     folder = os.path.join(_run["work"], "signed")
-    output = release(folder)
+    # A caller's exported variables of the names a script might keep the password in: an assignment to one
+    # would keep its export and hand the password to every program the release starts; and the signing,
+    # which succeeds only with the real password, shows that neither value took its place.
+    callers = {name: "the caller's own %s" % name for name in ("password", "tarvik_release_password")}
+    output = release(folder, **callers)
     _run["signed"] = folder
     print("scripts/release said: %s" % last_line(output))
     tw.check_equal("signed with signer.pfx at the commit's time" in last_line(output), True,

@@ -1,10 +1,11 @@
 """Two builds of the same sources give the same bytes: the shipped program, the custom-action DLL and the
 installer package of the normal build (build/win32, scripts/build) against those of one more i686 Release
-build made here from a copy of the sources in another folder, with a build folder outside the sources, in
-another time zone, under another umask and with every source file's time changed. The sparse package of the
-Explorer command is compared too; its x86_64 COM DLL, where the sources have its target, is built once more
-in an x86_64 build elsewhere and compared, and the second i686 build packs that one. The package's times come
-from the commit in both (SOURCE_DATE_EPOCH, else git), so no wait between the builds is needed.
+build made here from a copy of the sources in another folder (its path with blanks and "ü"), with a build
+folder outside the sources (named so too), in another time zone, under another umask and with every source
+file's time changed. The sparse package of the Explorer command is compared too; its x86_64 COM DLL, where
+the sources have its target, is built once more in an x86_64 build elsewhere and compared, and the second
+i686 build packs that one. The package's times come from the commit in both (SOURCE_DATE_EPOCH, else git),
+so no wait between the builds is needed.
 
 usage: test_reproducible.py --source DIR --win32 DIR --win64 DIR --msi MSI
 """
@@ -96,10 +97,12 @@ def main():
     started = time.monotonic()
     folder = tempfile.mkdtemp(prefix="tarvik-elsewhere.")
     try:
-        sources = os.path.join(folder, "another", "checkout")
-        build = os.path.join(folder, "i686-release")
-        build64 = os.path.join(folder, "x86_64-release")
-        output = os.path.join(folder, "packages")
+        # Blanks and a letter beyond ASCII in every path: each must reach the tools as one argument, and
+        # none may end up in the bytes.
+        sources = os.path.join(folder, "Mes projets ü", "another checkout")
+        build = os.path.join(folder, "i686 Release ü")
+        build64 = os.path.join(folder, "x86_64 Release ü")
+        output = os.path.join(folder, "packages ü")
         copy_sources(args.source, sources)
         environment = dict(os.environ, TZ="Pacific/Kiritimati", LC_ALL="C", SOURCE_DATE_EPOCH=commit_time(args.source))
         print("second build: sources in %s, build in %s, TZ=%s, umask 027, SOURCE_DATE_EPOCH=%s"

@@ -15,7 +15,8 @@ from .cases import SKIPPED, case, check_equal, run_cases, why_32bit_cannot_run  
 from .display import (keys_reach, pixel, screenshot, settle, wait_focus, wait_keyboard,  # noqa: F401
                       wait_ready, x_focus, xdo)
 from .environment import (STATE_FILE_NAME, build_dir, choose_build, env, main_program, program,  # noqa: F401
-                          programs_dir, remove_tree, use_own_environment, wine_environment, wine_path, work_dir)
+                          programs_dir, remove_tree, typing_dir, use_own_environment, wine_environment, wine_path,
+                          work_dir)
 from .errors import WineTestError  # noqa: F401
 from .ids import about_window_ids, main_window_ids  # noqa: F401
 from .journals import forget_undo_journals, local_app_data, undo_journal_folder  # noqa: F401

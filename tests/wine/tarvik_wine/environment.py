@@ -1,6 +1,7 @@
 """Where things are: this run's Wine environment (prefix, display, loader), the programs under test,
 and the folders a test may write in."""
 
+import atexit
 import json
 import os
 import shutil
@@ -180,6 +181,16 @@ def work_dir(prefix="case"):
     base = os.path.join(env()["env_dir"], "work")
     os.makedirs(base, exist_ok=True)
     return tempfile.mkdtemp(prefix=prefix + "-", dir=base)
+
+
+def typing_dir(prefix="typed"):
+    """A new empty folder for files whose path a test types into a window: under /tmp, not in the environment
+    folder, whose path holds the build's and so may hold letters beyond ASCII: such a letter typed by xdotool
+    reaches Wine 8 on Xvfb (no input method) as nothing or as U+FFFD, in any program. Removed when the test
+    ends."""
+    folder = tempfile.mkdtemp(prefix="tarvik-%s-" % prefix, dir="/tmp")
+    atexit.register(remove_tree, folder)
+    return folder
 
 
 def output_dir():
