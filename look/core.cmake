@@ -14,3 +14,4 @@ tarvik_portable_library(tarvik_look_core
     ${CMAKE_CURRENT_LIST_DIR}/picture_recipe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_shapes.cpp
 )
+tarvik_portable_link(tarvik_look_core tarvik_texts)
