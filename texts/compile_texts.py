@@ -16,7 +16,9 @@ code is 1 when there was one.
 import argparse
 import os
 import re
+import struct
 import sys
+import zlib
 
 PLURAL_FORMS = ("one", "few", "many", "other")
 # Each language's plural rule (texts/plural_rule.cpp) and the forms it chooses among.
@@ -249,10 +251,27 @@ def ids_header(master):
     return "\n".join(lines)
 
 
+def packed_language(tag, master, slots):
+    """One language as the program inflates it: a little-endian uint16 offset per slot (0xFFFF: no text),
+    then its NUL-terminated texts; deflated (raw, as zlib writes it with wbits -15)."""
+    texts = bytearray()
+    offsets = bytearray()
+    for slot in range(master.slot_count):
+        if slot in slots:
+            offsets += struct.pack("<H", len(texts))
+            texts += slots[slot].encode("utf-8") + b"\0"
+        else:
+            offsets += struct.pack("<H", MISSING)
+    if len(texts) >= MISSING:
+        raise SystemExit("%s: its texts take %d bytes, more than the offsets reach" % (tag, len(texts)))
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
+    return compressor.compress(bytes(offsets + texts)) + compressor.flush()
+
+
 def tables_source(master, languages):
     lines = [
-        "// Written by texts/compile_texts.py from texts/languages: each language's texts as one string",
-        "// of NUL-terminated texts and the offset of each slot's text in it (0xFFFF: not translated).",
+        "// Written by texts/compile_texts.py from texts/languages: each language deflated, its offsets",
+        "// (one uint16 a slot) followed by its NUL-terminated texts.",
         "",
         '#include "texts/text_tables.h"',
         "",
@@ -260,31 +279,18 @@ def tables_source(master, languages):
         "",
         "namespace {",
     ]
+    sizes = []
     for index, (tag, rule, slots) in enumerate(languages):
-        blob = bytearray()
-        offsets = []
-        for slot in range(master.slot_count):
-            if slot in slots:
-                offsets.append(len(blob))
-                blob += slots[slot].encode("utf-8") + b"\0"
-            else:
-                offsets.append(MISSING)
-        if len(blob) >= MISSING:
-            raise SystemExit("%s: its texts take %d bytes, more than the offsets reach" % (tag, len(blob)))
+        packed = packed_language(tag, master, slots)
+        sizes.append(len(packed))
         lines.append("// %s" % tag)
-        lines.append("const char kTexts%d[] =" % index)
-        for start in range(0, len(blob), 96):
-            lines.append("    " + c_string(blob[start : start + 96]))
-        if not blob:
-            lines.append('    ""')
+        lines.append("const char kPacked%d[] =" % index)
+        for start in range(0, len(packed), 48):
+            lines.append("    " + c_string(packed[start : start + 48]))
         lines[-1] += ";"
-        lines.append("const uint16_t kOffsets%d[kTextSlotCount] = {" % index)
-        for start in range(0, len(offsets), 16):
-            lines.append("    " + ", ".join(str(o) for o in offsets[start : start + 16]) + ",")
-        lines.append("};")
     lines += ["}  // namespace", "", "const LanguageTable kLanguages[] = {"]
     for index, (tag, rule, _) in enumerate(languages):
-        lines.append('    {"%s", PluralRule::%s, kTexts%d, kOffsets%d},' % (tag, rule, index, index))
+        lines.append('    {"%s", PluralRule::%s, kPacked%d, %d},' % (tag, rule, index, sizes[index]))
     lines += [
         "};",
         "const size_t kLanguageCount = %d;" % len(languages),

@@ -1,6 +1,7 @@
 #pragma once
 // The compiled languages as the generated text_tables.cpp holds them: for each, its tag, its plural
-// rule and its texts, one string of NUL-terminated texts with the offset of each slot's text.
+// rule and its texts, deflated: inflated, a little-endian uint16 offset per slot (kNoText where the
+// language has no text), then the NUL-terminated texts the offsets point into.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +17,8 @@ inline constexpr uint16_t kNoText = 0xFFFF;
 struct LanguageTable {
     const char* tag;  // "en", "de", "pt-BR"
     PluralRule plural;
-    const char* texts;
-    const uint16_t* offsets;  // kTextSlotCount of them
+    const char* packed;
+    size_t packedSize;
 };
 
 // English first: the fallback of every other language.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "texts/inflate.h"
 #include "texts/language_match.h"
 #include "texts/text_tables.h"
 
@@ -12,19 +13,55 @@ namespace {
 using texts::kLanguages;
 using texts::kNoText;
 
-const texts::LanguageTable* current = &kLanguages[0];
+// A language inflated: its offsets, then its texts. Empty when it could not be inflated; then every
+// text of it is English's.
+struct Loaded {
+    const texts::LanguageTable* table = nullptr;
+    std::string data;
+};
 
-const char* SlotText(const texts::LanguageTable& language, uint16_t slot) {
-    const uint16_t offset = language.offsets[slot];
-    return offset == kNoText ? nullptr : language.texts + offset;
+Loaded Load(const texts::LanguageTable& table) {
+    Loaded loaded{&table, {}};
+    if (!Inflate(reinterpret_cast<const uint8_t*>(table.packed), table.packedSize, loaded.data) ||
+        loaded.data.size() < 2u * kTextSlotCount)
+        loaded.data.clear();
+    return loaded;
+}
+
+const Loaded& English() {
+    static const Loaded english = Load(kLanguages[0]);
+    return english;
+}
+
+// Null while the language is English.
+Loaded current;
+
+const texts::LanguageTable& CurrentTable() {
+    return current.table ? *current.table : kLanguages[0];
+}
+
+const char* SlotText(const Loaded& language, uint16_t slot) {
+    if (language.data.empty())
+        return nullptr;
+    const auto byte = [&language](size_t i) { return static_cast<uint8_t>(language.data[i]); };
+    const uint16_t offset = static_cast<uint16_t>(byte(2u * slot) | byte(2u * slot + 1) << 8);
+    const size_t at = 2u * kTextSlotCount + offset;
+    return offset == kNoText || at >= language.data.size() ? nullptr : language.data.c_str() + at;
+}
+
+// The slot's text in the current language, else in English; "" when neither has one.
+const char* SlotTextOrEnglish(uint16_t slot, uint16_t englishSlot) {
+    const char* text = current.table ? SlotText(current, slot) : nullptr;
+    if (!text)
+        text = SlotText(English(), englishSlot);
+    return text ? text : "";
 }
 
 }  // namespace
 
 const char* Text(TextId id) {
     const uint16_t slot = static_cast<uint16_t>(id);
-    const char* text = SlotText(*current, slot);
-    return text ? text : SlotText(kLanguages[0], slot);
+    return SlotTextOrEnglish(slot, slot);
 }
 
 namespace {
@@ -73,9 +110,10 @@ std::string FormatText(TextId id, std::initializer_list<TextArg> args) {
 
 std::string CountedText(TextId id, uint64_t count, std::initializer_list<TextArg> args) {
     const uint16_t group = static_cast<uint16_t>(id);
-    const char* text = SlotText(*current, group + static_cast<uint16_t>(PluralFormOf(current->plural, count)));
-    if (!text)
-        text = SlotText(kLanguages[0], group + static_cast<uint16_t>(PluralFormOf(kLanguages[0].plural, count)));
+    const auto form = [count](const texts::LanguageTable& table) {
+        return static_cast<uint16_t>(PluralFormOf(table.plural, count));
+    };
+    const char* text = SlotTextOrEnglish(group + form(CurrentTable()), group + form(kLanguages[0]));
     const std::string number = std::to_string(count);
     const TextArg counted = {"count", number};
     return Fill(text, args, &counted);
@@ -89,10 +127,10 @@ std::vector<const char*> LanguageTags() {
 }
 
 void SetLanguage(const std::string& tag) {
-    current = &kLanguages[0];
-    for (size_t i = 0; i < texts::kLanguageCount; ++i) {
+    current = {};
+    for (size_t i = 1; i < texts::kLanguageCount; ++i) {
         if (tag == kLanguages[i].tag)
-            current = &kLanguages[i];
+            current = Load(kLanguages[i]);
     }
 }
 
@@ -103,7 +141,7 @@ void ChooseLanguage(const std::vector<std::string>& preferred) {
 }
 
 const char* LanguageTag() {
-    return current->tag;
+    return CurrentTable().tag;
 }
 
 }  // namespace tarvik

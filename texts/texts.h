@@ -15,7 +15,8 @@
 
 namespace tarvik {
 
-// The current language's text; a counted text's id gives its "one" form (use CountedText).
+// The current language's text; a counted text's id gives its "one" form (use CountedText). Valid until
+// the language changes.
 const char* Text(TextId id);
 
 // A placeholder's name without braces ("path") and what takes its place (a view: a temporary

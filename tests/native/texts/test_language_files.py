@@ -83,11 +83,11 @@ class Faults(unittest.TestCase):
             self.assertIn("pl lacks key counted.few", result.stderr)
 
     def test_blanks_after_the_separator_are_part_of_the_text(self):
-        with tempfile.TemporaryDirectory() as out:
-            self.assertEqual(run("--out", out, MASTER).returncode, 0)
-            with open(os.path.join(out, "text_tables.cpp"), encoding="utf-8") as tables:
-                self.assertIn('\\000  Two blanks first\\000', tables.read())
+        sys.path.insert(0, os.path.dirname(GENERATOR))
+        import compile_texts
 
+        entries = compile_texts.read_language(MASTER, compile_texts.Faults())
+        self.assertIn(("status.indented", "  Two blanks first", 3), entries)
 
 if __name__ == "__main__":
     GENERATOR, LANGUAGES = sys.argv[1], sys.argv[2]
