@@ -44,7 +44,6 @@ RULE_FORMS = {
 MASTER = "en"
 KEY = re.compile(r"^[a-z][a-z0-9_]*(\.[a-z0-9_]+)*$")
 PLACEHOLDER = re.compile(r"\{([a-z_]+)\}")
-MISSING = 0xFFFF
 
 
 class Faults:
@@ -183,6 +182,9 @@ def check_language(path, master, faults, complete):
         if form is not None and form not in forms:
             faults.add(path, number, "key %s: %s counts with %s only" % (key, tag, ", ".join(forms)))
             continue
+        if not text:
+            faults.add(path, number, "key %s has no text (leave the line out to show the English one)" % key)
+            continue
         if placeholders(text) != master.placeholders[base]:
             faults.add(
                 path,
@@ -251,27 +253,26 @@ def ids_header(master):
     return "\n".join(lines)
 
 
-def packed_language(tag, master, slots):
-    """One language as the program inflates it: a little-endian uint16 offset per slot (0xFFFF: no text),
-    then its NUL-terminated texts; deflated (raw, as zlib writes it with wbits -15)."""
-    texts = bytearray()
-    offsets = bytearray()
-    for slot in range(master.slot_count):
-        if slot in slots:
-            offsets += struct.pack("<H", len(texts))
-            texts += slots[slot].encode("utf-8") + b"\0"
-        else:
-            offsets += struct.pack("<H", MISSING)
-    if len(texts) >= MISSING:
-        raise SystemExit("%s: its texts take %d bytes, more than the offsets reach" % (tag, len(texts)))
-    compressor = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
-    return compressor.compress(bytes(offsets + texts)) + compressor.flush()
+def language_texts(master, slots):
+    """One language as the program inflates it: its texts in slot order, each ended by a NUL; an empty
+    one where it has no text."""
+    return b"".join(slots.get(slot, "").encode("utf-8") + b"\0" for slot in range(master.slot_count))
+
+
+def deflated(data, dictionary=None):
+    """`data` deflated raw (zlib, wbits -15), with `dictionary` as its preset dictionary when given."""
+    if dictionary:
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15, 9, zlib.Z_DEFAULT_STRATEGY, dictionary)
+    else:
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
+    return compressor.compress(data) + compressor.flush()
 
 
 def tables_source(master, languages):
     lines = [
-        "// Written by texts/compile_texts.py from texts/languages: each language deflated, its offsets",
-        "// (one uint16 a slot) followed by its NUL-terminated texts.",
+        "// Written by texts/compile_texts.py from texts/languages: each language's texts in slot order,",
+        "// each ended by a NUL (empty where the language has none), deflated; every language but English",
+        "// with the English texts as its preset dictionary.",
         "",
         '#include "texts/text_tables.h"',
         "",
@@ -280,8 +281,9 @@ def tables_source(master, languages):
         "namespace {",
     ]
     sizes = []
+    english = language_texts(master, languages[0][2])
     for index, (tag, rule, slots) in enumerate(languages):
-        packed = packed_language(tag, master, slots)
+        packed = deflated(english) if index == 0 else deflated(language_texts(master, slots), english)
         sizes.append(len(packed))
         lines.append("// %s" % tag)
         lines.append("const char kPacked%d[] =" % index)

@@ -1,7 +1,8 @@
 #pragma once
 // The compiled languages as the generated text_tables.cpp holds them: for each, its tag, its plural
-// rule and its texts, deflated: inflated, a little-endian uint16 offset per slot (kNoText where the
-// language has no text), then the NUL-terminated texts the offsets point into.
+// rule and its texts deflated. Inflated, they are the texts in slot order, each ended by a NUL, an
+// empty one where the language has no text; every language but English is deflated with the English
+// texts as its preset dictionary.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +11,6 @@
 #include "texts/text_ids.h"
 
 namespace tarvik::texts {
-
-// The offset of a slot a language has no text for: it falls back to English.
-inline constexpr uint16_t kNoText = 0xFFFF;
 
 struct LanguageTable {
     const char* tag;  // "en", "de", "pt-BR"

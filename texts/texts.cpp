@@ -11,25 +11,34 @@ namespace tarvik {
 namespace {
 
 using texts::kLanguages;
-using texts::kNoText;
 
-// A language inflated: its offsets, then its texts. Empty when it could not be inflated; then every
-// text of it is English's.
+// A language inflated: its texts in slot order. None when it could not be inflated; then every text
+// of it is English's.
 struct Loaded {
     const texts::LanguageTable* table = nullptr;
     std::string data;
 };
 
-Loaded Load(const texts::LanguageTable& table) {
-    Loaded loaded{&table, {}};
-    if (!Inflate(reinterpret_cast<const uint8_t*>(table.packed), table.packedSize, loaded.data) ||
-        loaded.data.size() < 2u * kTextSlotCount)
+// `dictionary`: the English texts, which every other language was deflated against.
+Loaded Load(const texts::LanguageTable& table, const std::string* dictionary) {
+    Loaded loaded{&table, dictionary ? *dictionary : std::string()};
+    const size_t prefix = loaded.data.size();
+    if (!Inflate(reinterpret_cast<const uint8_t*>(table.packed), table.packedSize, loaded.data)) {
+        loaded.data.clear();
+        return loaded;
+    }
+    loaded.data.erase(0, prefix);
+    // A text a slot, each ended by a NUL.
+    size_t ends = 0;
+    for (const char c : loaded.data)
+        ends += c == '\0';
+    if (ends != kTextSlotCount || loaded.data.empty() || loaded.data.back() != '\0')
         loaded.data.clear();
     return loaded;
 }
 
 const Loaded& English() {
-    static const Loaded english = Load(kLanguages[0]);
+    static const Loaded english = Load(kLanguages[0], nullptr);
     return english;
 }
 
@@ -40,13 +49,15 @@ const texts::LanguageTable& CurrentTable() {
     return current.table ? *current.table : kLanguages[0];
 }
 
+// Null where the language has no text for `slot`. The texts are looked up by counting NULs: a few
+// kilobytes, read for a few hundred texts in a run.
 const char* SlotText(const Loaded& language, uint16_t slot) {
-    if (language.data.empty())
+    if (language.data.empty() || slot >= kTextSlotCount)
         return nullptr;
-    const auto byte = [&language](size_t i) { return static_cast<uint8_t>(language.data[i]); };
-    const uint16_t offset = static_cast<uint16_t>(byte(2u * slot) | byte(2u * slot + 1) << 8);
-    const size_t at = 2u * kTextSlotCount + offset;
-    return offset == kNoText || at >= language.data.size() ? nullptr : language.data.c_str() + at;
+    const char* text = language.data.c_str();
+    for (uint16_t i = 0; i < slot; ++i)
+        text += std::strlen(text) + 1;
+    return *text ? text : nullptr;
 }
 
 // The slot's text in the current language, else in English; "" when neither has one.
@@ -130,7 +141,7 @@ void SetLanguage(const std::string& tag) {
     current = {};
     for (size_t i = 1; i < texts::kLanguageCount; ++i) {
         if (tag == kLanguages[i].tag)
-            current = Load(kLanguages[i]);
+            current = Load(kLanguages[i], &English().data);
     }
 }
 

@@ -51,6 +51,7 @@ class Faults(unittest.TestCase):
         ("malformed", False, ':2: not "key = text"'),
         ("plural_form", False, ":4: key counted.few: de counts with one, other only"),
         ("bad_escape", False, ":1: unknown escape \\t"),
+        ("empty_text", False, ":1: key greeting has no text"),
         ("missing_key", True, ":-: de lacks key status.indented"),
     ]
 
