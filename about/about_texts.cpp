@@ -14,25 +14,23 @@ std::string MailToUrl(const std::string& address) {
     return "mailto: " + address + "?subject=" + kMailSubject;
 }
 
+std::string VersionLine() {
+    return FormatText(TextId::kAboutVersion, {{"version", kVersion}});
+}
+
 std::string Description() {
-    // The wording and spelling are those users have always seen.
-    static const char* const kLines[] = {
-        "TarvikAttributes sets attributes for chosen directory ",
-        "and all its files and subdirectorys. It is useful when ",
-        "copying folders from CD-ROM. After installation you ",
-        "can right click a directory and chose TarvikAttributes ",
-        "or run the program from its program gruppe.",
-        "",
-        "",
-    };
-    std::string text = kLines[0];
-    for (size_t i = 1; i < sizeof(kLines) / sizeof(kLines[0]); ++i)
-        text += std::string("\r\n") + kLines[i];
+    // The English wording and spelling are those users have always seen. The label wants CR LF.
+    std::string text;
+    for (const char* c = Text(TextId::kAboutDescription); *c; ++c) {
+        if (*c == '\n')
+            text += '\r';
+        text += *c;
+    }
     return text;
 }
 
 std::string MemoryText(std::uint64_t totalPhysicalBytes) {
-    return std::to_string(totalPhysicalBytes >> 10) + " KB";
+    return FormatText(TextId::kAboutMemory, {{"size", std::to_string(totalPhysicalBytes >> 10)}});
 }
 
 }  // namespace tarvik::about

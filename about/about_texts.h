@@ -6,15 +6,19 @@
 #include <cstdint>
 #include <string>
 
+#include "texts/texts.h"
+
 namespace tarvik::about {
 
 // Our settings: the person to write to, and the legal line (the version resource says the same).
 inline constexpr char kContactName[] = "Tarvik Developer";
 inline constexpr char kContactAddress[] = "tarvik@tarvik.example";
 inline constexpr char kLegalCopyright[] = "Copyright (C) 2003-2026 Tarvik";
-inline constexpr char kVersionLine[] = "Version 1.9";
+inline constexpr char kVersion[] = "1.9";
 inline constexpr char kMailSubject[] = "TarvikAttributes";
 
+// "Version 1.9".
+std::string VersionLine();
 // "Name (address)": the clickable contact line.
 std::string ContactText();
 // The hint over the contact line: "MailTo:" on its own line, the contact line below it.

@@ -29,7 +29,6 @@ namespace tarvik {
 namespace {
 
 constexpr char kClassName[] = "TfrmAttributesAbout";
-constexpr char kCaption[] = "About";
 constexpr int kWidth = 350;
 constexpr int kHeight = 345;
 // Label7 grows to the left from here, whatever the size of the memory.
@@ -108,7 +107,7 @@ bool TfrmAttributesAbout::Create(HWND owner) {
     if (!CreateForm({.className = kClassName,
                      .exStyle = WS_EX_CONTROLPARENT,
                      .style = WS_POPUP | WS_CLIPCHILDREN,
-                     .text = kCaption,
+                     .text = tarvik::Text(TextId::kAboutCaption),
                      .place = {0, 0, kWidth, kHeight},
                      .parent = owner},
                     kIdAboutTitlebar))
@@ -122,6 +121,7 @@ bool TfrmAttributesAbout::CreateControls() {
     Parts& p = *parts_;
     const std::string contact = about::ContactText(), contactHint = about::ContactHint();
     const std::string description = about::Description();
+    const std::string version = about::VersionLine(), memory = about::MemoryText(0);
     // The windows as the table names them: the form, its title bar, then its controls in the table's order.
     enum : uint8_t {
         kForm,
@@ -151,16 +151,16 @@ bool TfrmAttributesAbout::CreateControls() {
         // kind, control, parent, id, place, caption, picture, hint, name for screen readers
         // The cross sits inside the title bar, so a press on it is the button's and never starts a drag
         // of the window. Screen readers would read the symbol font's letter "r": they get a name.
-        {kButton, kCross, kTitle, kIdAboutBtnSysClose, {332, 1, 17, 17}, "r", {}, "Close", "Close"},
+        {kButton, kCross, kTitle, kIdAboutBtnSysClose, {332, 1, 17, 17}, "r", {}, TextId::kAboutCloseHint, TextId::kAboutCloseName},
         {kImage, kLogo, kForm, kIdAboutImage1, {8, 32, 48, 48}, "", {IDB_LOGO, DrawLogo}},
-        {kButton, kOk, kForm, kIdAboutBtnClose, {272, 192, 65, 25}, "OK", {}, "Close"},
+        {kButton, kOk, kForm, kIdAboutBtnClose, {272, 192, 65, 25}, TextId::kAboutOk, {}, TextId::kAboutCloseHint},
         {kLabel, kName, kForm, kIdAboutLabel1, {64, 32, 42, 24}, "Tarvik"},
         {kLabel, kTitleText, kForm, kIdAboutLabel2, {64, 48, 197, 42}, "Attributes"},
-        {kLabel, kVersion, kForm, kIdAboutLabel3, {64, 96, 53, 13}, about::kVersionLine},
+        {kLabel, kVersion, kForm, kIdAboutLabel3, {64, 96, 53, 13}, version.c_str()},
         {kLabel, kCopyright, kForm, kIdAboutLabel4, {64, 112, 133, 13}, about::kLegalCopyright},
         {kLabel, kContact, kForm, kIdAboutLabel5, {64, 128, 222, 13}, contact.c_str(), {}, contactHint.c_str()},
-        {kLabel, kMemoryLabel, kForm, kIdAboutLabel6, {64, 168, 144, 13}, "Memory available to Windows:"},
-        {kLabel, kMemory, kForm, kIdAboutLabel7, {312, 168, 23, 13}, "0 KB"},
+        {kLabel, kMemoryLabel, kForm, kIdAboutLabel6, {64, 168, 144, 13}, TextId::kAboutMemoryLabel},
+        {kLabel, kMemory, kForm, kIdAboutLabel7, {312, 168, 23, 13}, memory.c_str()},
         {kPanel, kDescriptionPanel, kForm, kIdAboutPanel2, {64, 224, kDescriptionPanelWidth, 113}},
         {kLabel, kDescription, kDescriptionPanel, kIdAboutLabel8, kDescriptionPlace, description.c_str()},
         // The rule: a grey row over a white one.
@@ -225,7 +225,7 @@ void TfrmAttributesAbout::FormDpiChanged() {
 
 void TfrmAttributesAbout::ShowModal(HWND owner) {
     if (hwnd_ || !Create(owner))
-        throw ApplicationError("The About window could not be created");
+        throw ApplicationError(tarvik::Text(TextId::kAboutCreateFailed));
     // On the owner's monitor; a window larger than it keeps its top-left corner on it.
     CentreWindow(hwnd_, MonitorArea(owner_ ? owner_ : hwnd_), true);
     closed_ = false;
@@ -262,7 +262,7 @@ void TfrmAttributesAbout::ShowMemoryStatus() {
     MEMORYSTATUSEX status = {};
     status.dwLength = sizeof(status);
     if (!GlobalMemoryStatusEx(&status))
-        throw ApplicationError("The size of the memory could not be read");
+        throw ApplicationError(tarvik::Text(TextId::kAboutMemoryFailed));
     parts_->Label7.SetText(about::MemoryText(status.ullTotalPhys));
     parts_->Label7.FitToText(Scale(kMemoryRight));
 }

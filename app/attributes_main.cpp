@@ -25,8 +25,10 @@ namespace {
 constexpr char kClassName[] = "TfrmAttributesMain";
 constexpr char kCaption[] = "TarvikAttributes";
 constexpr int kHeight = 252;
-// "just this one" marks no letter in its caption, which stays as it is; Alt and this letter reach it.
-constexpr char kJustLetter = 'J';
+// "just this one" marks no letter in its caption, which stays as it is; Alt and its own letter reach it.
+char JustLetter() {
+    return tarvik::Text(TextId::kMainJustLetter)[0];
+}
 // As in a combo box or Explorer's address bar.
 constexpr char kBrowseShortcut[] = "F4";
 constexpr char kAboutShortcut[] = "F1";
@@ -92,34 +94,34 @@ using enum ControlKind;
 constexpr LayoutRow kLayout[] = {
     // kind, control, parent, id, place, caption, glyph, hint, name for screen readers, where the glyph goes
     {kButton, kClose, kForm, kIdBtnClose, {207, 21, 41, 41}, "", {IDB_GLYPH_CLOSE, DrawCloseGlyph},
-        "Exit the application", "Exit"},
+        TextId::kMainCloseHint, TextId::kMainCloseName},
     {kButton, kAbout, kForm, kIdBtnAbout, {4, 21, 41, 41}, "", {IDB_GLYPH_ABOUT, DrawAboutGlyph},
-        "About the TarvikAttributes", "About"},
-    {kButton, kRun, kForm, kIdBtnRun, {100, 21, 51, 55}, "&Run", {IDB_GLYPH_RUN, DrawRunGlyph},
-        "Set attributes for all folders and files recursive."},
+        TextId::kMainAboutHint, TextId::kMainAboutName},
+    {kButton, kRun, kForm, kIdBtnRun, {100, 21, 51, 55}, TextId::kMainRunCaption, {IDB_GLYPH_RUN, DrawRunGlyph},
+        TextId::kMainRunHint},
     // Never visible: it lies beyond the window's right edge, yet its accelerator works.
-    {kButton, kRun2, kForm, kIdBtnRun2, {296, 104, 51, 57}, "&Run", {IDB_GLYPH_RUN2, DrawRun2Glyph},
-        "Click to running the procedure"},
-    {kButton, kJust, kForm, kIdBtnJust, {85, 216, 85, 21}, "just this one", {IDB_GLYPH_JUST, DrawJustGlyph},
-        "Set attributes just for the current folder.", "", GlyphPlace::RightOfCaption},
+    {kButton, kRun2, kForm, kIdBtnRun2, {296, 104, 51, 57}, TextId::kMainRunCaption, {IDB_GLYPH_RUN2, DrawRun2Glyph},
+        TextId::kMainRun2Hint},
+    {kButton, kJust, kForm, kIdBtnJust, {85, 216, 85, 21}, TextId::kMainJustCaption, {IDB_GLYPH_JUST, DrawJustGlyph},
+        TextId::kMainJustHint, "", GlyphPlace::RightOfCaption},
     {kPanel, kPathPanel, kForm, kIdPanel1, {4, 78, 244, 44}},
-    {kLabel, kPathLabel, kPathPanel, kIdLabel1, {8, 3, 79, 13}, "File or Folder:"},
+    {kLabel, kPathLabel, kPathPanel, kIdLabel1, {8, 3, 79, 13}, TextId::kMainPathLabel},
     {kEdit, kPath, kPathPanel, kIdEdFolder, {8, 17, 199, 19}},
     {kButton, kBrowse, kPathPanel, kIdBtnBrowseFolder, {211, 15, 28, 23}, "", {IDB_GLYPH_BROWSE, DrawBrowseGlyph},
-        "Click to Browse for Folders or Files", "Browse"},
-    {kGroupBox, kDirectoryBox, kForm, kIdGroupBox1, {4, 124, 121, 89}, "Directory Attributes"},
-    {kGroupBox, kFileBox, kForm, kIdGroupBox2, {128, 124, 121, 89}, "File Attributes"},
-    {kCheckBox, kArchiveD, kDirectoryBox, kIdFaArchiveD, {8, 14, 81, 17}, "Archive"},
-    {kCheckBox, kReadOnlyD, kDirectoryBox, kIdFaReadOnlyD, {8, 31, 81, 17}, "Read-only"},
-    {kCheckBox, kHiddenD, kDirectoryBox, kIdFaHiddenD, {8, 48, 81, 17}, "Hidden"},
-    {kCheckBox, kSystemD, kDirectoryBox, kIdFaSysFileD, {8, 65, 81, 17}, "System"},
-    {kCheckBox, kArchiveF, kFileBox, kIdFaArchiveF, {16, 14, 81, 17}, "Archive"},
-    {kCheckBox, kReadOnlyF, kFileBox, kIdFaReadOnlyF, {16, 31, 81, 17}, "Read-only"},
-    {kCheckBox, kHiddenF, kFileBox, kIdFaHiddenF, {16, 48, 81, 17}, "Hidden"},
-    {kCheckBox, kSystemF, kFileBox, kIdFaSysFileF, {16, 65, 81, 17}, "System"},
-    {kStatusLine, kStatus, kForm, kIdStatusBar1, kStatusPlace, "", {}, kNotChangedHint},
+        TextId::kMainBrowseHint, TextId::kMainBrowseName},
+    {kGroupBox, kDirectoryBox, kForm, kIdGroupBox1, {4, 124, 121, 89}, TextId::kMainDirectoryBox},
+    {kGroupBox, kFileBox, kForm, kIdGroupBox2, {128, 124, 121, 89}, TextId::kMainFileBox},
+    {kCheckBox, kArchiveD, kDirectoryBox, kIdFaArchiveD, {8, 14, 81, 17}, TextId::kMainArchive},
+    {kCheckBox, kReadOnlyD, kDirectoryBox, kIdFaReadOnlyD, {8, 31, 81, 17}, TextId::kMainReadOnly},
+    {kCheckBox, kHiddenD, kDirectoryBox, kIdFaHiddenD, {8, 48, 81, 17}, TextId::kMainHidden},
+    {kCheckBox, kSystemD, kDirectoryBox, kIdFaSysFileD, {8, 65, 81, 17}, TextId::kMainSystem},
+    {kCheckBox, kArchiveF, kFileBox, kIdFaArchiveF, {16, 14, 81, 17}, TextId::kMainArchive},
+    {kCheckBox, kReadOnlyF, kFileBox, kIdFaReadOnlyF, {16, 31, 81, 17}, TextId::kMainReadOnly},
+    {kCheckBox, kHiddenF, kFileBox, kIdFaHiddenF, {16, 48, 81, 17}, TextId::kMainHidden},
+    {kCheckBox, kSystemF, kFileBox, kIdFaSysFileF, {16, 65, 81, 17}, TextId::kMainSystem},
+    {kStatusLine, kStatus, kForm, kIdStatusBar1, kStatusPlace, "", {}, TextId::kStatusNotChangedHint},
     // Shown while there is something to undo; its hint says what.
-    {kButton, kUndo, kForm, kIdBtnUndo, kUndoPlace, kUndoCaption},
+    {kButton, kUndo, kForm, kIdBtnUndo, kUndoPlace, TextId::kMainUndoCaption},
 };
 // clang-format on
 
@@ -137,14 +139,14 @@ bool TfrmAttributesMain::CreateControls() {
     // Buttons in this order: the accelerator keys search them so. A letter typed alone into a check box
     // reaches the others, as it always has (r runs), but never Undo, which a stray key must not make.
     keyboard_.SetButtons(
-        {{&BtnClose}, {&BtnAbout}, {&BtnRun}, {&BtnRun2}, {&BtnJust, kJustLetter, true}, {&BtnUndo, '\0', true}});
+        {{&BtnClose}, {&BtnAbout}, {&BtnRun}, {&BtnRun2}, {&BtnJust, JustLetter(), true}, {&BtnUndo, '\0', true}});
     const auto browse = [this] { BtnBrowseFolder.Click(); };
     keyboard_.SetCommands({{.key = VK_F4, .run = browse},
                            {.key = VK_DOWN, .alt = true, .in = &edFolder, .run = browse},
                            {.key = VK_F1, .run = [this] { BtnAbout.Click(); }}});
     // What screen readers name as each button's shortcut; a caption's marker comes and goes.
     BtnRun.SetKeyboardShortcut([this] { return AltShortcutText({BtnRun.Text()}); });
-    BtnJust.SetKeyboardShortcut([] { return AltShortcutText({"", kJustLetter}); });
+    BtnJust.SetKeyboardShortcut([] { return AltShortcutText({"", JustLetter()}); });
     BtnUndo.SetKeyboardShortcut([this] { return AltShortcutText({BtnUndo.Text()}); });
     BtnBrowseFolder.SetKeyboardShortcut([] { return std::string(kBrowseShortcut); });
     BtnAbout.SetKeyboardShortcut([] { return std::string(kAboutShortcut); });

@@ -18,8 +18,6 @@
 namespace tarvik {
 
 namespace {
-constexpr char kTitle[] = "Choose a File or Folder:";
-constexpr char kBrowserCaption[] = "Browse For Folder";
 // Folders only as results, a status line, an edit box whose typed names are checked, the new dialog
 // style, and files listed as well.
 constexpr UINT kFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_EDITBOX | BIF_VALIDATE | BIF_NEWDIALOGSTYLE |
@@ -94,7 +92,7 @@ bool BrowseFolderDialog::Execute(HWND owner) {
     info.hwndOwner = owner;
     info.pidlRoot = scope.root;
     info.pszDisplayName = displayName;
-    info.lpszTitle = kTitle;
+    info.lpszTitle = tarvik::Text(TextId::kMainBrowseTitle);
     info.ulFlags = kFlags;
     info.lpfn = &BrowseFolderDialog::Callback;
     info.lParam = reinterpret_cast<LPARAM>(this);
@@ -136,7 +134,7 @@ int BrowseFolderDialog::OnMessage(HWND dialog, UINT message, LPARAM lParam) {
                 SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(selection->c_str()));
                 SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(preselect->c_str()));
             }
-            SetWindowTextA(dialog, kBrowserCaption);
+            SetWindowTextA(dialog, tarvik::Text(TextId::kMainBrowseCaption));
             break;
         }
         case BFFM_SELCHANGED: {

@@ -8,6 +8,7 @@ tarvik_portable_library(tarvik_app_core
     browse_selection.cpp
     browse_status.cpp
 )
+tarvik_portable_link(tarvik_app_core tarvik_texts)
 
 if(TARVIK_WINDOWS)
     add_library(tarvik_app_win STATIC registry_win.cpp)

@@ -5,11 +5,15 @@
 #include "app/attributes_main.h"
 #include "look/application.h"
 #include "resources/resource_ids.h"
+#include "texts/texts.h"
+#include "winapi/ui_languages.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace tarvik;
     // No COM here: the shell calls that want it (the folder browser, the mail link) set it up around
     // themselves, so that a start does not pay for it.
+    // Before any text is read: the language follows Windows' display language; nothing is stored.
+    ChooseLanguage(UserPreferredUILanguages());
     Application& app = Application::Instance();
     app.SetTitle("TarvikAttributes");
     // Before the first window: its class takes the icon.

@@ -10,7 +10,5 @@ constexpr int kMainWindowWidth = 254;
 constexpr Place kStatusPlace = {0, 239, kMainWindowWidth, 13};
 // Inside the form's outline; the line gives up that much while the button shows.
 constexpr Place kUndoPlace = {212, 237, 41, 14};
-// The status line's hint while it has details of a command's failures (its first hint too).
-constexpr char kNotChangedHint[] = "Click to see which entries could not be changed, and why.";
 
 }  // namespace tarvik

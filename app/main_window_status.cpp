@@ -7,12 +7,6 @@
 
 namespace tarvik {
 
-namespace {
-constexpr char kNotChangedCaption[] = "Entries not changed";
-constexpr char kUndoDetailsCaption[] = "Undo";
-constexpr char kUndoDetailsHint[] = "Click to see what the undo put back and what it left.";
-}  // namespace
-
 // The Undo button as the undo command sees it: it reads "Cancel" while its undo runs, and shows
 // then even though nothing is on offer. Whether it shows follows the engine, not the caption.
 class TfrmAttributesMain::UndoButton : public CommandButton {
@@ -46,13 +40,12 @@ void TfrmAttributesMain::UpdateUndoButton() {
     const bool shown = running || undoOffer_.has_value();
     std::string hint;
     if (running)
-        hint = "Stop the undo. What it has put back stays put back.";
+        hint = tarvik::Text(TextId::kUndoHintRunning);
     else if (undoOffer_ && undoOffer_->time.empty())
-        hint =
-            "The last journal was written by a newer version of TarvikAttributes; click to see why it is left alone.";
+        hint = tarvik::Text(TextId::kUndoHintNewer);
     else if (undoOffer_)
-        hint = std::string(undoOffer_->justThisOne ? "Undo \"just this one\"" : "Undo the Run") + " on " +
-               undoOffer_->path + " of " + undoOffer_->time + ". An undo cannot itself be undone.";
+        hint = FormatText(undoOffer_->justThisOne ? TextId::kUndoHintJust : TextId::kUndoHintRun,
+                          {{"path", undoOffer_->path}, {"time", undoOffer_->time}});
     BtnUndo.SetHint(&FlatHint1, hint);
     // Its own visible style: before the window's first show IsWindowVisible says no for every child.
     if (shown == ((GetWindowLongPtrA(BtnUndo.Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0))
@@ -94,9 +87,9 @@ void TfrmAttributesMain::AnnounceStatus() {
 
 void TfrmAttributesMain::ShowStatusDetails(const std::string& details, DetailsKind kind) {
     const bool ofUndo = kind == DetailsKind::kUndo;
-    detailsCaption_ = ofUndo ? kUndoDetailsCaption : kNotChangedCaption;
+    detailsCaption_ = tarvik::Text(ofUndo ? TextId::kMessageUndoCaption : TextId::kMessageNotChangedCaption);
     detailsIcon_ = ofUndo ? MB_ICONINFORMATION : MB_ICONWARNING;
-    StatusBar1.SetHint(&FlatHint1, ofUndo ? kUndoDetailsHint : kNotChangedHint);
+    StatusBar1.SetHint(&FlatHint1, tarvik::Text(ofUndo ? TextId::kStatusUndoHint : TextId::kStatusNotChangedHint));
     StatusBar1.SetDetails(details);
 }
 

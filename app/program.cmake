@@ -11,7 +11,7 @@ add_executable(TarvikAttributes WIN32
 )
 target_compile_options(TarvikAttributes PRIVATE ${TARVIK_WARNINGS})
 target_link_libraries(TarvikAttributes PRIVATE
-    tarvik_about tarvik_look tarvik_app_win tarvik_app_core tarvik_engine_win tarvik_engine tarvik_winapi
+    tarvik_about tarvik_look tarvik_app_win tarvik_app_core tarvik_engine_win tarvik_engine tarvik_texts tarvik_winapi
     tarvik_resources shell32 shlwapi ole32 user32 gdi32)
 set_target_properties(TarvikAttributes PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 # These replace parts of the C++ runtime at link time and must stay objects of their own.

@@ -2,22 +2,24 @@
 
 #include <utility>
 
+#include "texts/texts.h"
+
 namespace tarvik {
 
 std::string SetDataFailedMessage(const std::string& valueName) {
-    return "Failed to set data for '" + valueName + "'";
+    return FormatText(TextId::kMessageRegistrySetFailed, {{"name", valueName}});
 }
 
 std::string GetDataFailedMessage(const std::string& valueName) {
-    return "Failed to get data for '" + valueName + "'";
+    return FormatText(TextId::kMessageRegistryGetFailed, {{"name", valueName}});
 }
 
 std::string InvalidDataTypeMessage(const std::string& valueName) {
-    return "Invalid data type for '" + valueName + "'";
+    return FormatText(TextId::kMessageRegistryInvalidType, {{"name", valueName}});
 }
 
 std::string CreateKeyFailedMessage(const std::string& keyName) {
-    return "Failed to create key " + keyName;
+    return FormatText(TextId::kMessageRegistryCreateKeyFailed, {{"name", keyName}});
 }
 
 RegistryKey::RegistryKey(RegistryKey&& other) noexcept

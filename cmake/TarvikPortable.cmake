@@ -17,6 +17,16 @@ function(tarvik_portable_library name)
     endif()
 endfunction()
 
+# tarvik_portable_link(<name> <portable libraries>...)
+# Links a portable library, and its sanitized twin, to the ones it builds on.
+function(tarvik_portable_link name)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+    if(NOT TARVIK_WINDOWS)
+        list(TRANSFORM ARGN APPEND _san OUTPUT_VARIABLE san_libs)
+        target_link_libraries(${name}_san PUBLIC ${san_libs})
+    endif()
+endfunction()
+
 # tarvik_native_test(<name> SOURCES <files>... LIBS <portable libraries>...)
 # Registers <name> and <name>_sanitized with CTest.
 function(tarvik_native_test name)

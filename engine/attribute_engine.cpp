@@ -8,12 +8,6 @@
 
 namespace tarvik {
 
-namespace {
-std::string EntriesCouldNotBeChanged(size_t count) {
-    return Counted(count, "entry", "entries") + " could not be changed";
-}
-}  // namespace
-
 void AttributeEngine::ComputePair() {
     const AttributePair pair = ComputeAttributePair(window_.CheckStates());
     DirAttr = pair.dirAttr;
@@ -38,17 +32,16 @@ void AttributeEngine::Complete(const std::string& status) {
     const FailureRecord& record = running_.Failures();
     std::string details;
     if (record.Count() != 0) {
-        details = EntriesCouldNotBeChanged(record.Count()) + ":";
+        details = CountedText(TextId::kFailureHead, record.Count());
         for (const FailureRecord::Failure& failure : record.Kept())
             details += "\n\n" + failure.path + "\n" + fs_.ErrorMessage(failure.error);
         if (record.Count() > record.Kept().size())
-            details += "\n\n... and " + std::to_string(record.Count() - record.Kept().size()) + " more.";
+            details += "\n\n" + AndMore(record.Count() - record.Kept().size());
     }
     if (const uint32_t error = JournalError()) {
         if (!details.empty())
             details += "\n\n";
-        details += "The undo journal could not be written: " + fs_.ErrorMessage(error) +
-                   "\nThe command stopped there and changed nothing more; Undo takes back what it changed before.";
+        details += FormatText(TextId::kFailureJournal, {{"error", fs_.ErrorMessage(error)}});
     }
     frame_.Finish(status, details, DetailsKind::kNotChanged);
 }
@@ -61,17 +54,18 @@ uint32_t AttributeEngine::JournalError() const {
 void AttributeEngine::RunOne(const std::string& path, const std::string& typed) {
     const std::optional<uint32_t> current = fs_.ReadAttributes(path);
     if (!current && IsNotFound(fs_.LastError())) {
-        Complete(kPathNotFoundStatus + typed);
+        Complete(FormatText(TextId::kStatusPathNotFound, {{"path", typed}}));
         return;
     }
     walk_.SetEntryAttributes(path, current, false);
     const std::vector<FailureRecord::Failure>& failed = running_.Failures().Kept();
     if (JournalError() != 0)
-        Complete(kJournalStoppedStatus);
+        Complete(Text(TextId::kStatusJournalStopped));
     else if (failed.empty())
-        Complete(kDoneStatus);
+        Complete(Text(TextId::kStatusDone));
     else
-        Complete(kStatusIndent + std::string("Could not change ") + typed + ": " + fs_.ErrorMessage(failed[0].error));
+        Complete(
+            FormatText(TextId::kStatusCouldNotChange, {{"path", typed}, {"error", fs_.ErrorMessage(failed[0].error)}}));
 }
 
 std::string AttributeEngine::StartRoot(const std::string& whole) {
@@ -83,14 +77,14 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
     window_.PlayClickSound();
     const std::string typed = window_.PathText();
     if (typed.empty()) {
-        window_.ShowInformation(kEmptyPathMessage, kEmptyPathCaption);
+        window_.ShowInformation(Text(TextId::kMessageEmptyPath), Text(TextId::kMessageEmptyPathCaption));
         window_.FocusPathField();
         return;
     }
     const bool recursive = sender.Tag() == 0;
-    if (recursive && sender.Caption() == kCancelCaption) {
+    if (recursive && sender.Caption() == Text(TextId::kMainCancelCaption)) {
         StopRequested = true;
-        sender.SetCaption(kRunCaption);
+        sender.SetCaption(Text(TextId::kMainRunCaption));
         return;
     }
     // A trailing separator names a folder's inside, which "just this one" leaves alone.
@@ -113,34 +107,34 @@ void AttributeEngine::BtnRunClick(CommandButton& sender) {
             ~RunGoing() { count -= going; }
         } runGoing(runsGoing_, recursive);
         const auto runEnds = [&] {
-            sender.SetCaption(kRunCaption);
+            sender.SetCaption(Text(TextId::kMainRunCaption));
             // A Run this one was nested in goes on, and the visible button cancels that one.
-            window_.SetRunCaption(runsGoing_ > 1 ? kCancelCaption : kRunCaption);
+            window_.SetRunCaption(runsGoing_ > 1 ? Text(TextId::kMainCancelCaption) : Text(TextId::kMainRunCaption));
         };
         if (recursive) {
-            sender.SetCaption(kCancelCaption);
-            window_.SetRunCaption(kCancelCaption);
+            sender.SetCaption(Text(TextId::kMainCancelCaption));
+            window_.SetRunCaption(Text(TextId::kMainCancelCaption));
         }
         frame_.Start();
         ComputePair();
         if (whole && NamesNoEntry(typed, *whole)) {
             if (recursive)
                 runEnds();
-            Complete(kPathNotFoundStatus + typed);
+            Complete(FormatText(TextId::kStatusPathNotFound, {{"path", typed}}));
         } else if (!whole) {
             running_.Failures().Add(typed, wholeError);
             if (recursive)
                 runEnds();
             Complete(recursive ? DoneStatus(1)
-                               : kStatusIndent + std::string("Could not change ") + typed + ": " +
-                                     fs_.ErrorMessage(wholeError));
+                               : FormatText(TextId::kStatusCouldNotChange,
+                                            {{"path", typed}, {"error", fs_.ErrorMessage(wholeError)}}));
         } else if (recursive) {
             const uint32_t listed = walk_.Walk(path, true);
             runEnds();
             if (JournalError() != 0)
-                Complete(kJournalStoppedStatus);
+                Complete(Text(TextId::kStatusJournalStopped));
             else if (IsNotFound(listed) && NamesNothing(path))
-                Complete(kPathNotFoundStatus + typed);
+                Complete(FormatText(TextId::kStatusPathNotFound, {{"path", typed}}));
             else
                 Complete(DoneStatus(running_.Failures().Count()));
         } else {
@@ -170,7 +164,7 @@ void AttributeEngine::BtnUndoClick(CommandButton& sender) {
             int& count;
             ~Undoing() { --count; }
         } undoing{undoing_};
-        sender.SetCaption(kCancelCaption);
+        sender.SetCaption(Text(TextId::kMainCancelCaption));
         frame_.Start();
         undo_.Run(sender);
     }

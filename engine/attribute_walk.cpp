@@ -105,7 +105,7 @@ uint32_t AttributeWalk::Walk(const std::string& pattern, bool listingCounts) {
             // This level ends; the one around it goes on with its next entry, and stops after it.
             levels.Pop();
             window_.SetIdleCursor();
-            window_.SetRunCaption(kRunCaption);
+            window_.SetRunCaption(Text(TextId::kMainRunCaption));
             continue;
         }
         // Below a file nothing can be listed, so that listing is not even tried. A folder that the

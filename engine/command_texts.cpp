@@ -2,28 +2,23 @@
 
 namespace tarvik {
 
-const char kCancelCaption[] = "Cancel";
-const char kRunCaption[] = "&Run";
-const char kDoneStatus[] = "  Attributes operation is done.";
-const char kEmptyPathMessage[] = "You must chose a directory first.";
-const char kEmptyPathCaption[] = "Information";
-const char kPathNotFoundStatus[] = "  Path not found: ";
-const char kUndoCaption[] = "&Undo";
-const char kNothingToUndoStatus[] = "  Nothing to undo.";
-// Short enough to fit beside the Undo button, which stays for what was changed before the stop.
-const char kJournalStoppedStatus[] = "  Journal not written: nothing more changed.";
-
-std::string Counted(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+namespace {
+// The characters of a UTF-8 text, which is what the line's width goes by.
+size_t Characters(const std::string& text) {
+    size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
 }
+}  // namespace
 
 std::string DoneStatus(size_t failures) {
     if (failures == 0)
-        return kDoneStatus;
+        return Text(TextId::kStatusDone);
     // Short enough to fit the status line whole, count included, even beside the Undo button that a
     // command which changed something leaves there: the done text with the count after it, or "could
     // not be changed", would be cut off.
-    return "  Done: " + Counted(failures, "entry was", "entries were") + " not changed.";
+    return CountedText(TextId::kStatusNotChanged, failures);
 }
 
 std::string UndoStatus(const UndoCounts& counts, bool stopped) {
@@ -31,15 +26,21 @@ std::string UndoStatus(const UndoCounts& counts, bool stopped) {
     // end has (its Undo button goes with it); a stopped undo keeps the button, and its text fits
     // beside it. The details say the rest.
     if (stopped)
-        return "  Undo stopped: " + std::to_string(counts.putBack) + " put back.";
+        return CountedText(TextId::kUndoStatusStopped, counts.putBack);
     std::string rest;
     if (counts.changedSince != 0)
-        rest += ", " + std::to_string(counts.changedSince) + " changed since";
+        rest += FormatText(TextId::kUndoStatusChangedSince, {{"count", std::to_string(counts.changedSince)}});
     if (const size_t failed = counts.missing + counts.failed + counts.outside + counts.linked + counts.replaced)
-        rest += ", " + std::to_string(failed) + " failed";
+        rest += FormatText(TextId::kUndoStatusFailed, {{"count", std::to_string(failed)}});
     // Longer than 50 characters, which the line holds in the window's font, "put" gives way to the counts.
-    const std::string putBack = "  Undo: " + std::to_string(counts.putBack) + " put back" + rest + ".";
-    return putBack.size() <= 50 ? putBack : "  Undo: " + std::to_string(counts.putBack) + " back" + rest + ".";
+    const std::string count = std::to_string(counts.putBack);
+    const std::string putBack = FormatText(TextId::kUndoStatusLong, {{"count", count}, {"rest", rest}});
+    return Characters(putBack) <= 50 ? putBack
+                                     : FormatText(TextId::kUndoStatusShort, {{"count", count}, {"rest", rest}});
+}
+
+std::string AndMore(size_t more) {
+    return CountedText(TextId::kFailureMore, more);
 }
 
 }  // namespace tarvik

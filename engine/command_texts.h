@@ -1,27 +1,16 @@
 #pragma once
-// The captions and status texts the commands show, and the counts an undo reports in them.
+// The status texts the commands compose from the texts of texts/ (the captions are texts of their own
+// there: TextId::kMainRunCaption, kMainCancelCaption, kMainUndoCaption).
 
 #include <cstddef>
 #include <string>
 
+#include "texts/texts.h"
+
 namespace tarvik {
 
-extern const char kCancelCaption[];        // "Cancel"
-extern const char kRunCaption[];           // "&Run": its letter stays, so Alt+R runs again
-extern const char kDoneStatus[];           // "  Attributes operation is done."
-extern const char kEmptyPathMessage[];     // "You must chose a directory first."
-extern const char kEmptyPathCaption[];     // "Information"
-extern const char kPathNotFoundStatus[];   // "  Path not found: ", followed by the path as typed
-extern const char kUndoCaption[];          // "&Undo"
-extern const char kNothingToUndoStatus[];  // "  Nothing to undo."
-// A command that stopped because its undo journal could not be written, before the entry it was at.
-extern const char kJournalStoppedStatus[];
-
-// Every status text begins with two blanks.
+// Every status text begins with two blanks; so does an entry's path while a command walks.
 inline constexpr char kStatusIndent[] = "  ";
-
-// `count` and the word that goes with it: Counted(1, "entry", "entries") is "1 entry".
-std::string Counted(size_t count, const char* one, const char* many);
 
 // The status line's end text of a Run: the plain done text when nothing failed.
 std::string DoneStatus(size_t failures);
@@ -40,5 +29,8 @@ struct UndoCounts {
 
 // The status line's end text of an undo; `stopped` when it was cancelled.
 std::string UndoStatus(const UndoCounts& counts, bool stopped);
+
+// "... and 3 more.": the end of details that name only the first few entries.
+std::string AndMore(size_t more);
 
 }  // namespace tarvik

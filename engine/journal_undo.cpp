@@ -24,15 +24,17 @@ constexpr size_t kNamed = FailureRecord::kKept;
 std::string AttributeNames(uint32_t value) {
     static const struct {
         uint32_t bit;
-        const char* name;
-    } kNames[] = {
-        {kAttrReadOnly, "Read-only"}, {kAttrHidden, "Hidden"}, {kAttrSystem, "System"}, {kAttrArchive, "Archive"}};
+        TextId name;
+    } kNames[] = {{kAttrReadOnly, TextId::kUndoAttributeReadOnly},
+                  {kAttrHidden, TextId::kUndoAttributeHidden},
+                  {kAttrSystem, TextId::kUndoAttributeSystem},
+                  {kAttrArchive, TextId::kUndoAttributeArchive}};
     std::string names;
     for (const auto& attribute : kNames) {
         if (value & attribute.bit)
-            names += (names.empty() ? "" : ", ") + std::string(attribute.name);
+            names += (names.empty() ? "" : Text(TextId::kUndoAttributeSeparator)) + std::string(Text(attribute.name));
     }
-    return names.empty() ? "no attributes" : names;
+    return names.empty() ? Text(TextId::kUndoAttributeNone) : names;
 }
 
 // The value an entry is given back: the pair a command with the old value's boxes would give, so
@@ -60,8 +62,7 @@ class UndoRun {
     void PutBack(const JournalLine& entry, const std::string& root) {
         if (const std::optional<std::string> link = LinkOnTheWay(entry.path, root)) {
             ++counts_.linked;
-            Name(entry.path, "Now reached through a link or junction, " + *link +
-                                 ", which the command did not go through; left alone.");
+            Name(entry.path, FormatText(TextId::kUndoReasonLinkOnTheWay, {{"link", *link}}));
             return;
         }
         const std::optional<uint32_t> now = fs_.ReadAttributes(entry.path);
@@ -72,7 +73,7 @@ class UndoRun {
         // The entry itself became a link: what it leads to is not what the command changed.
         if ((*now & kAttrReparsePoint) && !(entry.oldValue & kAttrReparsePoint) && fs_.IsLinkNow(entry.path) != false) {
             ++counts_.linked;
-            Name(entry.path, "Now a link or junction, which the command did not change; left alone.");
+            Name(entry.path, Text(TextId::kUndoReasonNowLink));
             return;
         }
         if (entry.identity) {
@@ -81,8 +82,7 @@ class UndoRun {
                 identity = fs_.Identity(entry.path);
             if (identity && *identity != *entry.identity) {
                 ++counts_.replaced;
-                Name(entry.path,
-                     "Not the entry the command changed: another one of this name is there now; left alone.");
+                Name(entry.path, Text(TextId::kUndoReasonReplaced));
                 return;
             }
         }
@@ -92,8 +92,7 @@ class UndoRun {
         // program's, which the undo leaves as it is.
         if (directory != ((entry.oldValue & kAttrDirectory) != 0)) {
             ++counts_.changedSince;
-            Name(entry.path, directory ? "Now a folder; the command changed a file of this name."
-                                       : "Now a file; the command changed a folder of this name.");
+            Name(entry.path, Text(directory ? TextId::kUndoReasonNowFolder : TextId::kUndoReasonNowFile));
             return;
         }
         if (((*now ^ entry.oldValue) & kept) == 0) {
@@ -103,8 +102,9 @@ class UndoRun {
         }
         if (((*now ^ entry.newValue) & kept) != 0) {
             ++counts_.changedSince;
-            Name(entry.path, "Changed since: now " + AttributeNames(*now & kept) + "; the command gave it " +
-                                 AttributeNames(entry.newValue & kept) + ".");
+            Name(entry.path,
+                 FormatText(TextId::kUndoReasonChangedSince,
+                            {{"now", AttributeNames(*now & kept)}, {"given", AttributeNames(entry.newValue & kept)}}));
             return;
         }
         const uint32_t error = fs_.SetAttributes(entry.path, RestoredValue(entry.oldValue, directory), now);
@@ -117,7 +117,7 @@ class UndoRun {
     // A line naming a path outside every folder its command started from: left alone.
     void Outside(const std::string& path) {
         ++counts_.outside;
-        Name(path, "Outside the folders and entries the command started from; left alone.");
+        Name(path, Text(TextId::kUndoReasonOutside));
     }
 
     const UndoCounts& Counts() const { return counts_; }
@@ -148,56 +148,44 @@ class UndoRun {
     // The details: what was undone, the counts in sentences, how far the journal could be read, then the
     // first entries not put back.
     std::string Details(bool stopped, uint32_t readError, uint32_t markError) const {
-        const char* kind = scan_.command == JournalCommand::kRun ? "the Run" : "\"just this one\"";
-        std::string text = "Undo of " + std::string(kind) + " of " + scan_.time + " on " + scan_.typed + ":\n";
-        text += Counted(counts_.putBack, "entry is", "entries are") + " as before it";
-        if (counts_.alreadyBack != 0)
-            text += " (" + std::to_string(counts_.alreadyBack) + " of them " +
-                    (counts_.alreadyBack == 1 ? "was" : "were") + " so already)";
-        text += ".";
-        if (counts_.changedSince != 0)
-            text += "\n" + Counted(counts_.changedSince, "entry was", "entries were") +
-                    " changed again since, and keep" + (counts_.changedSince == 1 ? "s" : "") + " that change.";
-        if (counts_.missing != 0)
-            text += "\n" + Counted(counts_.missing, "entry is", "entries are") + " no longer there.";
-        if (counts_.failed != 0)
-            text += "\n" + Counted(counts_.failed, "entry", "entries") + " could not be put back.";
-        if (counts_.linked != 0)
-            text += "\n" + Counted(counts_.linked, "entry is", "entries are") +
-                    " now reached through a link or junction made since, and " +
-                    (counts_.linked == 1 ? "was" : "were") + " left alone.";
-        if (counts_.replaced != 0)
-            text += "\n" + Counted(counts_.replaced, "entry is", "entries are") +
-                    " not the one the command changed (another of the same name is there now), and " +
-                    (counts_.replaced == 1 ? "was" : "were") + " left alone.";
-        if (counts_.outside != 0) {
-            text += "\n" + Counted(counts_.outside, "line", "lines") + " of the journal named " +
-                    (counts_.outside == 1 ? "a path" : "paths") +
-                    " outside the folders and entries the command started from, and " +
-                    (counts_.outside == 1 ? "was" : "were") + " left alone.";
-            if (scan_.version == kJournalVersionPathsAsTyped && PathsAsTypedRoots(scan_.command, scan_.typed).empty())
-                text += "\nAn earlier version wrote this journal with the path as typed, " + scan_.typed +
-                        ", relative to a folder it did not note: its entries cannot be told from others of "
-                        "the same names, so none is put back.";
+        const TextId head = scan_.command == JournalCommand::kRun ? TextId::kUndoHeadRun : TextId::kUndoHeadJust;
+        std::string text = FormatText(head, {{"time", scan_.time}, {"path", scan_.typed}}) + "\n";
+        text += CountedText(
+            TextId::kUndoPutBack, counts_.putBack,
+            {{"already",
+              counts_.alreadyBack == 0 ? std::string() : CountedText(TextId::kUndoAlready, counts_.alreadyBack)}});
+        // Each count that is not 0, a sentence a line.
+        const struct {
+            size_t count;
+            TextId text;
+        } kCounted[] = {{counts_.changedSince, TextId::kUndoChangedSince},
+                        {counts_.missing, TextId::kUndoMissing},
+                        {counts_.failed, TextId::kUndoFailed},
+                        {counts_.linked, TextId::kUndoLinked},
+                        {counts_.replaced, TextId::kUndoReplaced},
+                        {counts_.outside, TextId::kUndoOutside}};
+        for (const auto& counted : kCounted) {
+            if (counted.count != 0)
+                text += "\n" + CountedText(counted.text, counted.count);
         }
+        if (counts_.outside != 0 && scan_.version == kJournalVersionPathsAsTyped &&
+            PathsAsTypedRoots(scan_.command, scan_.typed).empty())
+            text += "\n" + FormatText(TextId::kUndoPathsAsTyped, {{"path", scan_.typed}});
         if (stopped)
-            text += "\nThe undo was stopped; Undo again puts back the rest.";
+            text += "\n" + std::string(Text(TextId::kUndoStopped));
         if (readError != 0) {
-            text += "\nThe journal could not be read to its end, so the undo is not finished: " +
-                    fs_.ErrorMessage(readError);
+            text += "\n" + FormatText(TextId::kUndoReadFailed, {{"error", fs_.ErrorMessage(readError)}});
         } else if (scan_.rest == JournalScan::Rest::kCut) {
-            text += "\nThe journal ends early (line " + std::to_string(scan_.restLine) +
-                    "): its command did not finish. All before that line was undone.";
+            text += "\n" + FormatText(TextId::kUndoCut, {{"line", std::to_string(scan_.restLine)}});
         } else if (scan_.rest == JournalScan::Rest::kDamaged) {
-            text += "\nLine " + std::to_string(scan_.restLine) +
-                    " of the journal is damaged: it and all after it could not be read, and were not undone.";
+            text += "\n" + FormatText(TextId::kUndoDamaged, {{"line", std::to_string(scan_.restLine)}});
         }
         if (markError != 0)
-            text += "\nThe journal could not be marked as undone: " + fs_.ErrorMessage(markError);
+            text += "\n" + FormatText(TextId::kUndoMarkFailed, {{"error", fs_.ErrorMessage(markError)}});
         for (const auto& named : named_)
             text += "\n\n" + named.first + "\n" + named.second;
         if (notPutBack_ > named_.size())
-            text += "\n\n... and " + std::to_string(notPutBack_ - named_.size()) + " more.";
+            text += "\n\n" + AndMore(notPutBack_ - named_.size());
         return text;
     }
 
@@ -298,8 +286,8 @@ void JournalUndo::RefreshOffer() {
 void JournalUndo::Run(CommandButton& sender) {
     const std::optional<Undoable> undoable = FindUndoable();
     if (!undoable) {
-        sender.SetCaption(kUndoCaption);
-        frame_.Finish(kNothingToUndoStatus, "", DetailsKind::kUndo);
+        sender.SetCaption(Text(TextId::kMainUndoCaption));
+        frame_.Finish(Text(TextId::kStatusNothingToUndo), "", DetailsKind::kUndo);
         return;
     }
     const std::string& name = undoable->name;
@@ -316,26 +304,25 @@ void JournalUndo::Run(CommandButton& sender) {
     uint32_t error = 0;
     std::unique_ptr<JournalStore::Reader> reader = journals_.Open(name, &error);
     if (!reader) {
-        sender.SetCaption(kUndoCaption);
-        frame_.Finish("  Undo: the journal could not be opened.",
-                      "The undo journal " + name + " could not be opened:\n" + fs_.ErrorMessage(error),
+        sender.SetCaption(Text(TextId::kMainUndoCaption));
+        frame_.Finish(Text(TextId::kUndoStatusOpenFailed),
+                      FormatText(TextId::kUndoOpenFailed, {{"name", name}, {"error", fs_.ErrorMessage(error)}}),
                       DetailsKind::kUndo);
         return;
     }
     const JournalScan scan = ScanJournal(*reader, false);
     if (scan.head == JournalScan::Head::kNewer) {
-        sender.SetCaption(kUndoCaption);
-        frame_.Finish("  Undo: the journal is of a newer version.",
-                      "The undo journal " + name + " was written by a newer version of TarvikAttributes (format " +
-                          std::to_string(scan.version) + "). This version does not read it, so nothing was changed.",
+        sender.SetCaption(Text(TextId::kMainUndoCaption));
+        frame_.Finish(Text(TextId::kUndoStatusNewer),
+                      FormatText(TextId::kUndoNewer, {{"name", name}, {"format", std::to_string(scan.version)}}),
                       DetailsKind::kUndo);
         return;
     }
 
     // Another instance of the program may have undone it, or replaced it, since it was looked at.
     if (scan.head == JournalScan::Head::kForeign || !scan.hasCommand || scan.undone) {
-        sender.SetCaption(kUndoCaption);
-        frame_.Finish(kNothingToUndoStatus, "", DetailsKind::kUndo);
+        sender.SetCaption(Text(TextId::kMainUndoCaption));
+        frame_.Finish(Text(TextId::kStatusNothingToUndo), "", DetailsKind::kUndo);
         return;
     }
 
@@ -366,7 +353,7 @@ void JournalUndo::Run(CommandButton& sender) {
     }
     if (readError == 0)
         readError = lines.Error();
-    sender.SetCaption(kUndoCaption);
+    sender.SetCaption(Text(TextId::kMainUndoCaption));
 
     // Marked right after the part that could be read: a cut line and its padding go, a damaged part
     // stays for a person to look at and the mark follows it on a line of its own.

@@ -1,5 +1,7 @@
 #include "look/accelerator.h"
 
+#include "texts/texts.h"
+
 namespace tarvik {
 
 namespace {
@@ -54,7 +56,7 @@ std::string AltShortcutText(const LetterKey& button) {
     const char letter = LetterOf(button);
     if (!IsLetterOrDigit(letter))
         return {};
-    return std::string("Alt+") + Upper(letter);
+    return FormatText(TextId::kLookShortcutAlt, {{"key", std::string(1, Upper(letter))}});
 }
 
 }  // namespace tarvik

@@ -13,4 +13,6 @@ tarvik_portable_library(tarvik_look_core
     "${CMAKE_CURRENT_LIST_DIR}/picture_canvas.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/picture_recipe.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/picture_shapes.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/window_face.cpp"
 )
+tarvik_portable_link(tarvik_look_core tarvik_texts)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "look/error_text.h"
+#include "texts/texts.h"
 
 namespace tarvik {
 
@@ -19,7 +20,7 @@ void GuardedCall(F&& handler) {
     } catch (const std::exception& e) {
         ShowApplicationError(e.what());
     } catch (...) {
-        ShowApplicationError("Unknown error");
+        ShowApplicationError(Text(TextId::kLookUnknownError));
     }
 }
 

@@ -5,8 +5,14 @@
 
 #include "look/display_scale.h"
 #include "look/paint.h"
+#include "look/window_face.h"
+#include "texts/texts.h"
 
 namespace tarvik::fonts {
+
+static_assert(kDefaultCharset == DEFAULT_CHARSET && kEastEuropeCharset == EASTEUROPE_CHARSET &&
+              kRussianCharset == RUSSIAN_CHARSET && kGb2312Charset == GB2312_CHARSET &&
+              kShiftJisCharset == SHIFTJIS_CHARSET);
 
 namespace {
 
@@ -60,7 +66,7 @@ bool SameText(const char* a, const char* b) {
 
 bool SameDesign(const FontDesign& a, const FontDesign& b) {
     return SameText(a.face, b.face) && a.height == b.height && a.bold == b.bold && a.charset == b.charset &&
-           SameText(a.scalableFace, b.scalableFace) && a.lineHeight == b.lineHeight;
+           SameText(a.scalableFace, b.scalableFace) && a.lineHeight == b.lineHeight && a.ofLanguage == b.ofLanguage;
 }
 
 }  // namespace
@@ -76,6 +82,15 @@ HFONT Get(const FontDesign& design, int dpi) {
     for (const Made& m : made)
         if (m.dpi == dpi && SameDesign(m.design, design))
             return m.font;
+    // The language is chosen before the first window and stays.
+    if (design.ofLanguage && design.lineHeight > 0) {
+        const WindowFace face = WindowFaceFor(LanguageTag());
+        if (!face.bitmapAtDesignDpi) {
+            HFONT font = CreateForLine(face.face, design.lineHeight, design.bold, face.charset, dpi);
+            made.push_back({design, dpi, font});
+            return font;
+        }
+    }
     const int height = Scaled(design.height, dpi);
     HFONT font = Create(design.face, height, design.bold, design.charset);
     if (font && design.scalableFace && IsBitmapOfOtherSize(font, height)) {

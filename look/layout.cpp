@@ -17,10 +17,10 @@ bool Make(FlatButton& button, const ChildArgs& args, const LayoutRow& row, FlatH
         return false;
     if (row.picture)
         button.SetGlyph(row.picture, row.glyphPlace);
-    if (*row.hint)
-        button.SetHint(&hint, row.hint);
-    if (*row.name)
-        button.SetAccessibleName(row.name);
+    if (*row.hint.Get())
+        button.SetHint(&hint, row.hint.Get());
+    if (*row.name.Get())
+        button.SetAccessibleName(row.name.Get());
     return true;
 }
 
@@ -33,8 +33,8 @@ template <typename C>
 bool MakeWithHint(C& control, const ChildArgs& args, const LayoutRow& row, FlatHint& hint) {
     if (!control.Create(args))
         return false;
-    if (*row.hint)
-        control.SetHint(&hint, row.hint);
+    if (*row.hint.Get())
+        control.SetHint(&hint, row.hint.Get());
     return true;
 }
 
@@ -55,8 +55,10 @@ bool CreateLayout(std::span<const LayoutRow> rows,
                   std::vector<PlacedControl>& placed) {
     for (const LayoutRow& row : rows) {
         WindowBase* window = windows[row.control];
-        const ChildArgs args = {
-            .parent = windows[row.parent]->Hwnd(), .id = row.id, .place = Scaled(row.place, dpi), .text = row.text};
+        const ChildArgs args = {.parent = windows[row.parent]->Hwnd(),
+                                .id = row.id,
+                                .place = Scaled(row.place, dpi),
+                                .text = row.text.Get()};
         bool made = false;
         switch (row.kind) {
             case ControlKind::kButton:

@@ -17,6 +17,7 @@
 #include "look/flat_label.h"
 #include "look/flat_panel.h"
 #include "look/status_line.h"
+#include "texts/texts.h"
 
 namespace tarvik {
 
@@ -32,10 +33,11 @@ struct LayoutRow {
     uint8_t parent;  // the form, or a title bar, panel or group box made by an earlier row
     int id;
     Place place;
-    const char* text = "";
-    Picture picture = {};   // a button's glyph, an image's picture
-    const char* hint = "";  // over a button or a label; over a status line while it has details
-    const char* name = "";  // a button's name for screen readers where its face shows a picture or a symbol
+    // The texts are read in the current language when the controls are made.
+    TextRef text = "";
+    Picture picture = {};  // a button's glyph, an image's picture
+    TextRef hint = "";     // over a button or a label; over a status line while it has details
+    TextRef name = "";     // a button's name for screen readers where its face shows a picture or a symbol
     GlyphPlace glyphPlace = GlyphPlace::Above;
 };
 

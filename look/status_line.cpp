@@ -7,6 +7,7 @@
 #include "look/fonts.h"
 #include "look/paint.h"
 #include "look/path_ellipsis.h"
+#include "look/text_out.h"
 
 namespace tarvik {
 
@@ -109,22 +110,18 @@ void StatusLine::DrawText(HDC dc) {
     if (GetCurrentObject(dc, OBJ_FONT) != font_)
         SelectObject(dc, font_);
     if (ellipsisWidth_ < 0) {
-        SIZE ellipsis = {0, 0};
-        GetTextExtentPoint32A(dc, kPathEllipsis, static_cast<int>(std::strlen(kPathEllipsis)), &ellipsis);
-        ellipsisWidth_ = ellipsis.cx;
+        ellipsisWidth_ = TextExtentOf(dc, kPathEllipsis).cx;
     }
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, ParentColour(hwnd_));
     const std::string& shown = Fitted(dc);
     // One call fills the background and writes the text, so the line never shows an empty state.
-    ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &inside_, shown.data(), static_cast<UINT>(shown.size()), nullptr);
+    TextOutOf(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &inside_, shown);
     if (focused_) {
         // Around the words, not the blanks the text begins with.
         const int lead = static_cast<int>(std::min(shown.find_first_not_of(' '), shown.size()));
-        SIZE before = {0, 0};
-        SIZE all = {0, 0};
-        GetTextExtentPoint32A(dc, shown.data(), lead, &before);
-        GetTextExtentPoint32A(dc, shown.data(), static_cast<int>(shown.size()), &all);
+        const SIZE before = TextExtentOf(dc, shown, lead);
+        const SIZE all = TextExtentOf(dc, shown);
         const RECT focus = {std::max<LONG>(inside_.left, before.cx - 2), inside_.top,
                             std::min<LONG>(inside_.right, all.cx + 2), inside_.bottom};
         DrawFocusRect(dc, &focus);
@@ -132,10 +129,8 @@ void StatusLine::DrawText(HDC dc) {
 }
 
 const std::string& StatusLine::Fitted(HDC dc) {
-    const int length = static_cast<int>(text_.size());
-    extents_.resize(text_.size());
     SIZE size = {0, 0};
-    if (length == 0 || !GetTextExtentExPointA(dc, text_.data(), length, 0, nullptr, extents_.data(), &size))
+    if (text_.empty() || !ByteExtents(dc, text_, extents_, &size))
         return text_;
     return FitPath(text_, extents_, size.cx, inside_.right, ellipsisWidth_, fitted_) ? fitted_ : text_;
 }

@@ -68,7 +68,7 @@ TEST(AsItIs, ARunTakesReadOnlyOffAndKeepsEveryHiddenAndSystemBitThenUndoPutsAllB
         EXPECT_EQ(journal.find(std::string(unchanged) + "\t"), std::string::npos) << unchanged;
     EXPECT_NE(journal.find("00000027\t000000a6\tC:\\Profile\\NTUSER.DAT\t"), std::string::npos) << journal;
 
-    FakeButton undo{rig.window.log, "BtnUndo", 2, kUndoCaption};
+    FakeButton undo{rig.window.log, "BtnUndo", 2, Text(TextId::kMainUndoCaption)};
     rig.engine.BtnUndoClick(undo);
     std::map<std::string, uint32_t> before;
     for (const auto& entry : rig.before)

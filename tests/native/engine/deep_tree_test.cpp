@@ -198,8 +198,8 @@ struct DeepRig {
     CountingWindow window;
     FakeJournalStore journals;
     AttributeEngine engine{fs, window, journals};
-    Button run{0, kRunCaption};
-    Button undo{2, kUndoCaption};
+    Button run{0, Text(TextId::kMainRunCaption)};
+    Button undo{2, Text(TextId::kMainUndoCaption)};
 
     size_t LevelsWith(uint32_t value) const {
         size_t count = 0;
@@ -216,7 +216,7 @@ TEST(DeepTree, IsWalkedToItsDeepestFolderAndUndoneWhole) {
 
     OnSmallStack([&] { rig.engine.BtnRunClick(rig.run); });
 
-    EXPECT_EQ(rig.window.lastStatus, kDoneStatus);
+    EXPECT_EQ(rig.window.lastStatus, Text(TextId::kStatusDone));
     EXPECT_EQ(rig.window.pumps, rig.fs.Levels());
     EXPECT_EQ(rig.LevelsWith(kAttrDirectory), rig.fs.Levels()) << "Hidden taken from every level";
     // The top's own listing holds the top; each folder's listing is open while its folder is walked.
@@ -248,8 +248,8 @@ TEST(DeepTree, ACancelAtTheDeepestFolderEndsEveryLevelAndClosesEveryListing) {
 
     // Each enclosing level has no entry left after its one folder, so none handles another.
     EXPECT_EQ(rig.window.pumps, levels);
-    EXPECT_EQ(rig.window.lastStatus, kDoneStatus);
-    EXPECT_EQ(rig.run.Caption(), kRunCaption);
+    EXPECT_EQ(rig.window.lastStatus, Text(TextId::kStatusDone));
+    EXPECT_EQ(rig.run.Caption(), Text(TextId::kMainRunCaption));
     EXPECT_FALSE(rig.engine.StopRequested);
     EXPECT_EQ(rig.fs.OpenListings(), 0u);
 }

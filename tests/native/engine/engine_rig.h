@@ -43,7 +43,7 @@ struct OtherInstance {
     AttributeEngine engine;
     FakeButton run{window.log, "BtnRun", 0, "Run"};
     FakeButton one{window.log, "BtnOne", 1, "Apply"};
-    FakeButton undo{window.log, "BtnUndo", 2, kUndoCaption};
+    FakeButton undo{window.log, "BtnUndo", 2, Text(TextId::kMainUndoCaption)};
 };
 
 // Adds one entry per line, in order: a line ending in "\" is a folder, any other a file; "|<hex>" after

@@ -87,7 +87,7 @@ TEST(RunFailures, TheEndTextCountsWhatCouldNotBeChanged) {
         {"nothing fails",
          R"(C:\Data)",
          [](FailureRig&) {},
-         End(kDoneStatus),
+         End(Text(TextId::kStatusDone)),
          {R"(C:\Data\a.txt)", R"(C:\Data\sub\deep\d.txt)", R"(C:\Data\b.txt)"}},
         {"a refused change",
          R"(C:\Data)",
@@ -124,12 +124,12 @@ TEST(RunFailures, TheEndTextCountsWhatCouldNotBeChanged) {
         {"an entry gone before its read",
          R"(C:\Data)",
          [](FailureRig& rig) { rig.fs.beforeRead = Removing(rig, R"(C:\Data\sub)"); },
-         End(kDoneStatus),
+         End(Text(TextId::kStatusDone)),
          {R"(C:\Data\a.txt)", R"(C:\Data\b.txt)"}},
         {"an entry gone between its read and its change",
          R"(C:\Data)",
          [](FailureRig& rig) { rig.fs.beforeSet = Removing(rig, R"(C:\Data\a.txt)"); },
-         End(kDoneStatus),
+         End(Text(TextId::kStatusDone)),
          {R"(C:\Data\sub\deep\d.txt)", R"(C:\Data\b.txt)"}},
         {"a listed name ending in a full stop, which the system never finds",
          R"(C:\Data)",
@@ -146,17 +146,17 @@ TEST(RunFailures, TheEndTextCountsWhatCouldNotBeChanged) {
              rig.fs.RefuseRead(R"(C:\Data\.cache)", kErrorAccessDenied);
              rig.fs.RefuseListing(R"(C:\Data\.cache)");
          },
-         End(kDoneStatus),
+         End(Text(TextId::kStatusDone)),
          {R"(C:\Data\a.txt)", R"(C:\Data\b.txt)"}},
         {"a link keeps its own value and is not entered: no failure below it",
          R"(C:\Data)",
          [](FailureRig& rig) { rig.fs.RefuseListing(R"(C:\Other)"); },
-         End(kDoneStatus),
+         End(Text(TextId::kStatusDone)),
          {R"(C:\Data\out)", R"(C:\Data\b.txt)"}},
         {"a wildcard matching nothing in a folder that is there",
          R"(C:\Data\*.xls)",
          [](FailureRig&) {},
-         End(kDoneStatus),
+         End(Text(TextId::kStatusDone)),
          {}},
     };
     for (const Case& c : cases) {
@@ -267,7 +267,7 @@ TEST(JustThisOneFailures, TheStatusLineSaysWhyTheEntryWasNotChanged) {
         EventLog end;
     };
     const Case cases[] = {
-        {"changed", R"(C:\Data\a.txt)", [](FailureRig&) {}, End(kDoneStatus)},
+        {"changed", R"(C:\Data\a.txt)", [](FailureRig&) {}, End(Text(TextId::kStatusDone))},
         {"a refused change", R"(C:\Data\a.txt)", [](FailureRig& rig) { rig.fs.Refuse(R"(C:\Data\a.txt)"); },
          End("  Could not change C:\\Data\\a.txt: Access is denied.",
              Details("1 entry could not be changed", {{R"(C:\Data\a.txt)", kDenied}}))},
@@ -279,7 +279,7 @@ TEST(JustThisOneFailures, TheStatusLineSaysWhyTheEntryWasNotChanged) {
          End("  Path not found: C:\\Data\\no such folder")},
         {"a drive that is not there", R"(Q:\Data)", [](FailureRig&) {}, End("  Path not found: Q:\\Data")},
         {"gone between its read and its change", R"(C:\Data\a.txt)",
-         [](FailureRig& rig) { rig.fs.beforeSet = Removing(rig, R"(C:\Data\a.txt)"); }, End(kDoneStatus)},
+         [](FailureRig& rig) { rig.fs.beforeSet = Removing(rig, R"(C:\Data\a.txt)"); }, End(Text(TextId::kStatusDone))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -165,7 +165,7 @@ class QuietButton : public CommandButton {
     int Tag() const override { return 2; }
     std::string Caption() const override { return caption; }
     void SetCaption(const std::string& text) override { caption = text; }
-    std::string caption = kUndoCaption;
+    std::string caption = Text(TextId::kMainUndoCaption);
 };
 
 TEST(JournalMemory, AnUndoOfAVeryLongJournalTakesTheSameFewBytesOfHeap) {

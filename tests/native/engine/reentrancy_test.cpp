@@ -231,9 +231,9 @@ TEST_F(ReentrancyTest, EveryRunGivesTheMarkedLetterBackSoTheNextOneStartsFromThe
         // The first Run gives the entries their value; the later ones find it there and leave them be.
         const EventLog walk = run == 1 ? DataWalk(1, 5, kDir, kFile) : DataWalkUnchanged(1, 5);
         EXPECT_EQ(rig.window.log, Join(RunStart("BtnRun"), walk, RunEnd("BtnRun")));
-        EXPECT_EQ(rig.run.caption, kRunCaption);
+        EXPECT_EQ(rig.run.caption, Text(TextId::kMainRunCaption));
     }
-    EXPECT_EQ(std::string(kRunCaption), "&Run");
+    EXPECT_EQ(std::string(Text(TextId::kMainRunCaption)), "&Run");
 }
 
 TEST_F(ReentrancyTest, BoxesToggledDuringAWalkCountOnlyFromTheNextCommand) {

@@ -98,7 +98,7 @@ TEST(TypedPath, ACommandChangesTheTreeTheSystemReachesByThePathTyped) {
         }
         EXPECT_EQ(rig.journals.Content("j0001"), journal);
 
-        FakeButton undo{rig.window.log, "BtnUndo", 2, kUndoCaption};
+        FakeButton undo{rig.window.log, "BtnUndo", 2, Text(TextId::kMainUndoCaption)};
         rig.engine.BtnUndoClick(undo);
         EXPECT_EQ(rig.window.log[rig.window.log.size() - 4],
                   "status:  Undo: " + std::to_string(c.changed.size()) + " put back.");

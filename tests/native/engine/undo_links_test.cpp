@@ -54,7 +54,7 @@ struct LinkRig : EngineRig {
         return "";
     }
 
-    FakeButton undo{window.log, "BtnUndo", 2, kUndoCaption};
+    FakeButton undo{window.log, "BtnUndo", 2, Text(TextId::kMainUndoCaption)};
     uint32_t given = 0;
 };
 
@@ -132,10 +132,12 @@ TEST(UndoLinks, LeavesWhatIsNowReachedThroughALinkAndSaysWhy) {
         }
         EXPECT_EQ(named, c.named);
         const size_t linked = c.named.size() / 2;
-        EXPECT_NE(details.find(Counted(linked, "entry is", "entries are") +
-                               " now reached through a link or junction made since, and " +
-                               (linked == 1 ? "was" : "were") + " left alone."),
-                  std::string::npos)
+        EXPECT_NE(
+            details.find(std::to_string(linked) +
+                         (linked == 1 ? " entry is now reached through a link or junction made since, and was"
+                                      : " entries are now reached through a link or junction made since, and were") +
+                         " left alone."),
+            std::string::npos)
             << details;
     }
 }

@@ -119,7 +119,7 @@ TEST(UndoPaths, ARunOfARelativePathIsJournaledByFullPathsAndUndoneThereFromAnyFo
     AttributeEngine restarted(rig.fs, window, rig.journals);
     restarted.RefreshUndoOffer();
     ASSERT_EQ(window.offers.back(), UndoOffer({"data", kTime}));
-    FakeButton undo{window.log, "BtnUndo", 2, kUndoCaption};
+    FakeButton undo{window.log, "BtnUndo", 2, Text(TextId::kMainUndoCaption)};
 
     restarted.BtnUndoClick(undo);
 
@@ -179,7 +179,7 @@ TEST(UndoPaths, LinesOutsideTheCommandsRootsAreReportedAndNeverApplied) {
                                   JournalEntryLine(0x27, 0xA0, R"(C:\Windows\win.ini)") +
                                   JournalEntryLine(0x27, 0xA0, R"(C:\Data2\b.txt)") +
                                   JournalEntryLine(0x27, 0xA0, R"(C:\Data\..\Windows\win.ini)"));
-    FakeButton undo{rig.window.log, "BtnUndo", 2, kUndoCaption};
+    FakeButton undo{rig.window.log, "BtnUndo", 2, Text(TextId::kMainUndoCaption)};
 
     rig.engine.BtnUndoClick(undo);
 
@@ -230,7 +230,7 @@ TEST(UndoPaths, AFirstFormatJournalIsUndoneWithinItsAbsolutePathOnly) {
         for (const std::string& entry : c.entries)
             journal += JournalEntryLine(0x27, 0xA0, entry);
         rig.journals.Put("j0001", journal);
-        FakeButton undo{rig.window.log, "BtnUndo", 2, kUndoCaption};
+        FakeButton undo{rig.window.log, "BtnUndo", 2, Text(TextId::kMainUndoCaption)};
 
         rig.engine.BtnUndoClick(undo);
 
@@ -258,7 +258,7 @@ TEST(UndoPaths, AnUndoCanStillBeCancelledAfterARunStartedInItsPumpSwallowedTheCa
     rig.window.path = R"(C:\Data)";
     rig.window.boxes.archiveF = false;
     rig.engine.BtnRunClick(rig.run);
-    FakeButton undo{rig.window.log, "BtnUndo", 2, kUndoCaption};
+    FakeButton undo{rig.window.log, "BtnUndo", 2, Text(TextId::kMainUndoCaption)};
     rig.window.pumps = 0;
     std::vector<bool> running;
     std::vector<std::string> captions;
@@ -278,10 +278,10 @@ TEST(UndoPaths, AnUndoCanStillBeCancelledAfterARunStartedInItsPumpSwallowedTheCa
 
     // Pump 2 is the nested Run's; the undo goes on after it, until the click in pump 4.
     EXPECT_EQ(running, std::vector<bool>({true, true, true, true}));
-    EXPECT_EQ(captions, std::vector<std::string>(4, kCancelCaption));
+    EXPECT_EQ(captions, std::vector<std::string>(4, Text(TextId::kMainCancelCaption)));
     EXPECT_EQ(rig.window.log[rig.window.log.size() - 4], "status:  Undo stopped: 3 put back.");
     EXPECT_FALSE(rig.engine.UndoRunning());
-    EXPECT_EQ(undo.caption, kUndoCaption);
+    EXPECT_EQ(undo.caption, Text(TextId::kMainUndoCaption));
     EXPECT_FALSE(rig.engine.StopRequested);
 }
 

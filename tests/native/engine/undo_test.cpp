@@ -104,7 +104,7 @@ struct UndoRig : EngineRig {
 
     std::optional<UndoOffer> Offer() const { return window.offers.empty() ? std::nullopt : window.offers.back(); }
 
-    FakeButton undo{window.log, "BtnUndo", 2, kUndoCaption};
+    FakeButton undo{window.log, "BtnUndo", 2, Text(TextId::kMainUndoCaption)};
     std::map<std::string, uint32_t> before;
 };
 
@@ -135,8 +135,8 @@ EventLog UndoStart() {
 }
 
 EventLog UndoEnd(const std::string& status, const std::string& details) {
-    return {std::string("BtnUndo:caption:") + kUndoCaption, "status:" + status, "details:" + details, "repaint",
-            "cursor:idle"};
+    return {std::string("BtnUndo:caption:") + Text(TextId::kMainUndoCaption), "status:" + status, "details:" + details,
+            "repaint", "cursor:idle"};
 }
 
 TEST(Journal, ARunWritesEachChangeItMakesAndNothingElse) {
@@ -222,7 +222,7 @@ TEST(Undo, PutsBackAWholeRunBackwards) {
     EXPECT_EQ(rig.EventsFrom(from), Join(UndoStart(), walk, UndoEnd("  Undo: 6 put back.", details)));
     EXPECT_EQ(rig.window.detailsKind, DetailsKind::kUndo);
     EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
-    EXPECT_EQ(rig.undo.caption, kUndoCaption);
+    EXPECT_EQ(rig.undo.caption, Text(TextId::kMainUndoCaption));
     EXPECT_FALSE(rig.engine.StopRequested);
     // Marked as undone, and nothing is offered any more.
     EXPECT_EQ(rig.journals.Content("j0001"),
@@ -233,7 +233,7 @@ TEST(Undo, PutsBackAWholeRunBackwards) {
     // A second undo finds nothing left to do.
     const size_t again = rig.window.log.size();
     rig.Undo();
-    EXPECT_EQ(rig.EventsFrom(again), Join(UndoStart(), std::string("BtnUndo:caption:") + kUndoCaption,
+    EXPECT_EQ(rig.EventsFrom(again), Join(UndoStart(), std::string("BtnUndo:caption:") + Text(TextId::kMainUndoCaption),
                                           "status:  Nothing to undo.", "repaint", "cursor:idle"));
 }
 
@@ -809,7 +809,7 @@ TEST(Journal, ACommandWhoseJournalCannotBeWrittenStopsAndWhatItChangedStaysUndoa
 
         rig.engine.BtnRunClick(rig.run);
 
-        EXPECT_EQ(rig.EndStatus(), kJournalStoppedStatus);
+        EXPECT_EQ(rig.EndStatus(), Text(TextId::kStatusJournalStopped));
         EXPECT_EQ(rig.EndDetails(), std::string("The undo journal could not be written: ") + c.reason +
                                         "\nThe command stopped there and changed nothing more; Undo takes back "
                                         "what it changed before.");
@@ -849,7 +849,7 @@ TEST(Journal, JustThisOneWhoseLineCannotBeWrittenChangesNothing) {
 
     rig.engine.BtnRunClick(rig.one);
 
-    EXPECT_EQ(rig.EndStatus(), kJournalStoppedStatus);
+    EXPECT_EQ(rig.EndStatus(), Text(TextId::kStatusJournalStopped));
     EXPECT_EQ(rig.fs.SetCalls().size(), 0u);
     EXPECT_EQ(rig.Differences(rig.before), std::vector<std::string>());
 }
@@ -871,8 +871,8 @@ TEST(Journal, ACommandNestedInARunStopsItWhenTheirJournalCannotBeWritten) {
 
     rig.engine.BtnRunClick(rig.run);
 
-    EXPECT_EQ(nestedStatus, kJournalStoppedStatus);
-    EXPECT_EQ(rig.EndStatus(), kJournalStoppedStatus);
+    EXPECT_EQ(nestedStatus, Text(TextId::kStatusJournalStopped));
+    EXPECT_EQ(rig.EndStatus(), Text(TextId::kStatusJournalStopped));
     std::map<std::string, uint32_t> expected = rig.before;
     for (size_t i = 0; i < 2; ++i)
         expected[kTreeChanges[i].path] = kTreeChanges[i].newValue;
@@ -892,7 +892,7 @@ TEST(Journal, UndoNeverTakesBackAnOlderCommandForANewerOneWhoseJournalFailed) {
     rig.journals.failAppendsFrom = 4;  // the Run's third change
 
     rig.engine.BtnRunClick(rig.run);
-    ASSERT_EQ(rig.EndStatus(), kJournalStoppedStatus);
+    ASSERT_EQ(rig.EndStatus(), Text(TextId::kStatusJournalStopped));
     EXPECT_EQ(rig.Offer(), UndoOffer({R"(C:\Data)", kTime}));
 
     rig.journals.failAppendsFrom = 0;

@@ -42,7 +42,9 @@ class ConsoleWindow : public tarvik::CommandWindow {
     }
     void FocusPathField() override { PrintLine("focus-path", ""); }
     void PlayClickSound() override {}
-    void ShowStatusDetails(const std::string& details, tarvik::DetailsKind) override { PrintLine("status-details", details); }
+    void ShowStatusDetails(const std::string& details, tarvik::DetailsKind) override {
+        PrintLine("status-details", details);
+    }
     void OfferUndo(const std::optional<tarvik::UndoOffer>& offer) override {
         PrintLine("undo-offer", offer ? offer->time + "|" + offer->path : "");
     }
@@ -95,10 +97,10 @@ int main(int argc, char** argv) {
     ConsoleWindow window(argv[1], boxes);
     tarvik::AttributeEngine engine(fileSystem, window, journals);
     if (tag == "undo") {
-        ConsoleButton button(2, tarvik::kUndoCaption);
+        ConsoleButton button(2, tarvik::Text(tarvik::TextId::kMainUndoCaption));
         engine.BtnUndoClick(button);
     } else {
-        ConsoleButton button(tag == "1" ? 1 : 0, tarvik::kRunCaption);
+        ConsoleButton button(tag == "1" ? 1 : 0, tarvik::Text(tarvik::TextId::kMainRunCaption));
         engine.BtnRunClick(button);
     }
     return 0;

@@ -29,9 +29,19 @@ WINE_FONTS = "/usr/share/wine/fonts"
 # lists of fallback faces, so the faces Wine lacks at 96 DPI (Times New Roman, Verdana) keep falling
 # back as before. Wine then answers GetTextFace with the face asked for.
 FONT_REPLACEMENTS_KEY = r"HKCU\Software\Wine\Fonts\Replacements"
-FONT_REPLACEMENTS = {"Microsoft Sans Serif": "Carlito"}
+# The windows in Chinese and Japanese ask for "SimSun" and "MS UI Gothic", which Wine lacks too:
+# WenQuanYi Micro Hei (fonts-wqy-microhei, 1.6 MB, the smallest Debian CJK face with both Simplified
+# Chinese and kana) stands in for both.
+FONT_REPLACEMENTS = {
+    "Microsoft Sans Serif": "Carlito",
+    "SimSun": "WenQuanYi Micro Hei",
+    "MS UI Gothic": "WenQuanYi Micro Hei",
+}
 # Where Wine finds the stand-ins (through fontconfig), and the package that brings them.
-STAND_IN_FILES = {"Carlito": ("/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", "fonts-crosextra-carlito")}
+STAND_IN_FILES = {
+    "Carlito": ("/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf", "fonts-crosextra-carlito"),
+    "WenQuanYi Micro Hei": ("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "fonts-wqy-microhei"),
+}
 
 
 def log(message):
