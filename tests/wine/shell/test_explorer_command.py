@@ -120,13 +120,14 @@ def through_co_create_instance():
         raise tw.WineTestError("could not delete %s" % key)
 
 
-def main_windows():
-    """pid -> hwnd of every visible main window of the program."""
+def main_windows(visible_only=True):
+    """pid -> hwnd of every visible main window of the program (of every one, shown or not, with
+    ``visible_only`` false)."""
     found = {}
     for name, value in tw.probe("list").items():
         if name.startswith("window."):
             hwnd, pid, visible, class_name, caption = value.split("|", 4)
-            if visible == "1" and class_name == "TfrmAttributesMain" and caption == MAIN:
+            if (visible == "1" or not visible_only) and class_name == "TfrmAttributesMain" and caption == MAIN:
                 found[pid] = hwnd
     return found
 
@@ -150,7 +151,9 @@ def read_and_end_each_window(count):
         window, field = tw.wait_for("the same window on top before and after reading its field", read_window_on_top, 20)
         fields[window["pid"]] = field["text"]
         tw.probe("end-tree", window["pid"])
-        tw.wait_for("the window of program %s gone" % window["pid"], lambda: window["pid"] not in main_windows(), 20)
+        # Gone altogether, not only hidden: a window hidden as its program ends still answers to the caption.
+        tw.wait_for("the window of program %s gone" % window["pid"],
+                    lambda: window["pid"] not in main_windows(visible_only=False), 20)
     return fields
 
 
