@@ -19,6 +19,8 @@
 //   settle CAPTION [MS]                   two WM_NULL round trips to the window (timeout MS, default 5000)
 //   ready CAPTION ID [WAIT]               until the window is visible, enabled, the foreground window and
 //                                         its thread's focus is on control ID (0: anywhere); then as window
+//   activate CAPTION                      makes the window the foreground window, as a window manager
+//                                         would (SetForegroundWindow); then as window
 //   kill CAPTION [WAIT]                   ends the process that owns the window
 //   dpi-changed CAPTION DPI LEFT TOP RIGHT BOTTOM [MS]
 //                                         sends WM_DPICHANGED, as a move to a monitor of DPI would, with
@@ -90,6 +92,7 @@ const Command kCommands[] = {
     {"list", 0, 0, tarvik_probe::CmdList},
     {"settle", 1, 2, tarvik_probe::CmdSettle},
     {"ready", 2, 3, tarvik_probe::CmdReady},
+    {"activate", 1, 1, tarvik_probe::CmdActivate},
     {"kill", 1, 2, tarvik_probe::CmdKill},
     {"dpi-changed", 6, 7, tarvik_probe::CmdDpiChanged},
     {"attr", 1, 1, tarvik_probe::CmdAttr},

@@ -40,6 +40,7 @@ bool CmdWaitTextNot(const Args& args, Result& result);
 bool CmdList(const Args& args, Result& result);
 bool CmdSettle(const Args& args, Result& result);
 bool CmdReady(const Args& args, Result& result);
+bool CmdActivate(const Args& args, Result& result);
 bool CmdKill(const Args& args, Result& result);
 bool CmdDpiChanged(const Args& args, Result& result);
 

@@ -174,6 +174,9 @@ void AddWindow(HWND window, Result& result) {
     result.Add("visible", Flag(IsWindowVisible(window)));
     result.Add("enabled", Flag(IsWindowEnabled(window)));
     result.Add("foreground", Flag(GetForegroundWindow() == window));
+    // Which window is, if any: after a modal window ends, Wine without a window manager at times leaves none.
+    result.Add("foreground_hwnd", HandleText(GetForegroundWindow()));
+    result.Add("desktop_hwnd", HandleText(GetDesktopWindow()));
     // Wine's X11 driver keeps the window's own X window here; typed keys reach the window only once
     // that X window holds the X input focus.
     result.Add("x11_window", std::to_string(reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window"))));
@@ -440,6 +443,18 @@ bool CmdDpiChanged(const Args& args, Result& result) {
         return false;
     result.Add("hwnd", HandleText(window));
     result.Add("result", std::to_string(static_cast<LONG_PTR>(answer)));
+    return true;
+}
+
+// What a window manager does when it gives a window the focus (WM_TAKE_FOCUS): Wine makes it the
+// foreground window. Wine lets any process do so.
+bool CmdActivate(const Args& args, Result& result) {
+    const HWND window = FindByCaption(args[0]);
+    if (window == nullptr)
+        return result.Fail("no top-level window has this caption");
+    if (!SetForegroundWindow(window))
+        return result.Fail(ErrorText("SetForegroundWindow"));
+    AddWindow(window, result);
     return true;
 }
 

@@ -60,13 +60,45 @@ def keys_reach(window):
 X_FOCUS_GRACE = 5.0
 
 
+# How long a shown, enabled window may take to become the foreground one before the harness looks
+# whether Wine left no foreground window at all.
+ACTIVATION_GRACE = 5.0
+
+
+def _left_without_foreground(caption):
+    """The window's probe values when it is shown and enabled but Wine has no foreground window (none,
+    or the desktop), its thread no active window, and the X input focus is on no window of Wine's: a
+    state only a window manager, or the user's click, would end. Else None."""
+    window = probe("window", caption, check=False)
+    if not window["ok"] or window["visible"] != "1" or window["enabled"] != "1" or window["foreground"] == "1":
+        return None
+    if window["foreground_hwnd"] not in ("0x0", window["desktop_hwnd"]) or window["active_hwnd"] != "0x0":
+        return None
+    focus = x_focus()
+    return window if focus is None or not _wine_window(focus) else None
+
+
 def wait_ready(caption, control_id=0, timeout=40.0):
     """The one readiness wait: the probe waits until the window is visible, enabled, the foreground
     window and its focus is on ``control_id`` (0: anywhere); then, within what is left of the same
     time, the X input focus must be where typed keys reach it (see keys_reach). Returns the window's
     probe values."""
     deadline = time.monotonic() + timeout
-    window = probe("ready", caption, control_id, int(timeout * 1000), check=False)
+    window = probe("ready", caption, control_id, int(min(timeout, ACTIVATION_GRACE) * 1000), check=False)
+    left = not window["ok"] and timeout > ACTIVATION_GRACE and _left_without_foreground(caption)
+    if left:
+        # Wine 8 without a window manager now and then ends a modal window with its owner active (the
+        # browse dialog's SHBrowseForFolder returns with the main window in the foreground) and a
+        # moment later has no foreground window, the X focus on the root window: its X11 driver gives
+        # the foreground to the desktop on a FocusOut while the X focus is on no window of its own.
+        # Nothing activates a window again but a window manager (WM_TAKE_FOCUS) or a click; the
+        # harness then does as a window manager would, and counts it.
+        retries.count_retry("activation of %r" % caption,
+                            "Wine left no foreground window (%s) and the X focus on X window %s; activated it"
+                            % (left["foreground_hwnd"], x_focus()))
+        probe("activate", caption)
+    if not window["ok"]:
+        window = probe("ready", caption, control_id, int(max(deadline - time.monotonic(), 1.0) * 1000), check=False)
     if not window["ok"]:
         raise AssertionError("timed out after %.1f s waiting for %r ready for typing: %s"
                              % (timeout, caption, window.get("error")))
