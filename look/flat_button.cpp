@@ -112,7 +112,7 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
     ScopedSelect font(dc, fonts::Get(fontDesign_ ? *fontDesign_ : fonts::kWindow, dpi));
     RECT textRect = {0, 0, 0, 0};
     if (!caption.empty())
-        DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
+        DrawAnsiText(dc, caption, &textRect, DT_SINGLELINE | DT_CALCRECT);
     const int textWidth = textRect.right;
     const int textHeight = caption.empty() ? 0 : textRect.bottom;
     const SIZE glyph = GlyphSize(glyph_);
@@ -126,7 +126,7 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
         SetTextColor(dc, IsWindowEnabled(hwnd_) ? colours_.text : GetSysColor(COLOR_GRAYTEXT));
         RECT r = {rect.left + face.captionX + shift, rect.top + face.captionY + shift,
                   rect.left + face.captionX + textWidth + shift, rect.top + face.captionY + textHeight + shift};
-        DrawTextA(dc, caption.c_str(), -1, &r, DT_SINGLELINE);
+        DrawAnsiText(dc, caption, &r, DT_SINGLELINE);
     }
 }
 

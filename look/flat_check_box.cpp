@@ -162,10 +162,10 @@ void FlatCheckBox::Paint(HDC target) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(hwnd_) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     RECT text = {boxSize + scaled(kCaptionGap), 0, client.right, client.bottom};
-    DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);
+    DrawAnsiText(dc, caption, &text, DT_SINGLELINE | DT_VCENTER);
     if (focused) {
         RECT measured = text;
-        DrawTextA(dc, caption.c_str(), -1, &measured, DT_SINGLELINE | DT_VCENTER | DT_CALCRECT);
+        DrawAnsiText(dc, caption, &measured, DT_SINGLELINE | DT_VCENTER | DT_CALCRECT);
         const int height = measured.bottom - measured.top;
         const int margin = scaled(1);
         RECT focus = {text.left - margin, (client.bottom - height) / 2 - margin, measured.right + margin,

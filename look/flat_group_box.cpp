@@ -45,7 +45,7 @@ void FlatGroupBox::Paint(HDC target) {
     ScopedSelect font(dc, fonts::Window(dpi));
     const std::string caption = Text();
     RECT textRect = {0, 0, 0, 0};
-    DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
+    DrawAnsiText(dc, caption, &textRect, DT_SINGLELINE | DT_CALCRECT);
     const int frameTop = textRect.bottom / 2;
     DrawFrame(dc, RECT{0, frameTop, client.right, client.bottom}, colours::kEdge, LineWidth(dpi));
     if (!caption.empty()) {
@@ -57,7 +57,7 @@ void FlatGroupBox::Paint(HDC target) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         RECT text = {left, 0, left + textRect.right, textRect.bottom};
-        DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE);
+        DrawAnsiText(dc, caption, &text, DT_SINGLELINE);
     }
 }
 

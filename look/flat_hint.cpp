@@ -38,7 +38,7 @@ void FlatHint::ShowFor(const std::string& text, int dpi) {
     {
         ScopedGetDC dc(hwnd_);
         ScopedSelect font(dc.Get(), fonts::Window(dpi));
-        DrawTextA(dc.Get(), text.c_str(), -1, &measure, kHintTextFormat | DT_CALCRECT);
+        DrawAnsiText(dc.Get(), text, &measure, kHintTextFormat | DT_CALCRECT);
     }
     const int width = measure.right + strip + 2 * padding + 2 * border;
     const int height = measure.bottom + 2 * padding + 2 * border;
@@ -114,7 +114,7 @@ void FlatHint::Paint(HDC target) {
         text.left += border + padding;
         text.right = strip.left - padding;
     }
-    DrawTextA(dc, text_.c_str(), -1, &text, kHintTextFormat);
+    DrawAnsiText(dc, text_, &text, kHintTextFormat);
 }
 
 }  // namespace tarvik

@@ -32,8 +32,7 @@ void FlatLabel::FitToText(int right) {
         if (!dc.Get())
             return;
         ScopedSelect font(dc.Get(), Font());
-        height = DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured,
-                           DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        height = DrawAnsiText(dc.Get(), text, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (height == 0)
         return;
@@ -101,7 +100,6 @@ void FlatLabel::Paint(HDC dc) {
     RECT client;
     GetClientRect(hwnd_, &client);
     const std::string& text = text_;
-    const int length = static_cast<int>(text.size());
     ScopedSelect font(dc, Font());
     SetTextColor(dc, style_.colour == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : style_.colour);
     const COLORREF background = ParentColour(hwnd_);
@@ -109,15 +107,14 @@ void FlatLabel::Paint(HDC dc) {
     // case of the status line during a walk; everything else through DrawText.
     const UINT kPlainLine = DT_SINGLELINE | DT_NOPREFIX;
     const UINT kPlacement = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK;
-    SIZE size = {0, 0};
     if ((style_.format & kPlainLine) == kPlainLine && !(style_.format & kPlacement) &&
-        GetTextExtentPoint32A(dc, text.c_str(), length, &size) && size.cx <= client.right) {
+        AnsiTextExtent(dc, text).cx <= client.right) {
         SetBkColor(dc, background);
-        ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &client, text.c_str(), static_cast<UINT>(length), nullptr);
+        AnsiTextOut(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &client, text);
     } else {
         FillSolid(dc, client, background);
         SetBkMode(dc, TRANSPARENT);
-        DrawTextA(dc, text.c_str(), length, &client, style_.format);
+        DrawAnsiText(dc, text, &client, style_.format);
     }
     DrawOutlineOverChild(hwnd_, dc);
 }

@@ -79,13 +79,12 @@ void FlatTitlebar::Paint(HDC target) {
     FillSolid(dc, client, colours::kBlack);
     const std::string caption = Text();
     ScopedSelect font(dc, fonts::WindowBold(Dpi()));
-    SIZE text = {0, 0};
-    GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    const SIZE text = AnsiTextExtent(dc, caption);
     const int x = client.right / 2 - text.cx / 2;
     const int y = client.bottom / 2 - text.cy / 2;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, active_ ? colours::kCaptionActive : colours::kCaptionInactive);
-    TextOutA(dc, x, y, caption.c_str(), static_cast<int>(caption.size()));
+    AnsiTextOut(dc, x, y, 0, nullptr, caption);
 }
 
 }  // namespace tarvik

@@ -117,14 +117,12 @@ void StatusLine::DrawText(HDC dc) {
     SetBkColor(dc, ParentColour(hwnd_));
     const std::string& shown = Fitted(dc);
     // One call fills the background and writes the text, so the line never shows an empty state.
-    ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &inside_, shown.data(), static_cast<UINT>(shown.size()), nullptr);
+    AnsiTextOut(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &inside_, shown);
     if (focused_) {
         // Around the words, not the blanks the text begins with.
         const int lead = static_cast<int>(std::min(shown.find_first_not_of(' '), shown.size()));
-        SIZE before = {0, 0};
-        SIZE all = {0, 0};
-        GetTextExtentPoint32A(dc, shown.data(), lead, &before);
-        GetTextExtentPoint32A(dc, shown.data(), static_cast<int>(shown.size()), &all);
+        const SIZE before = AnsiTextExtent(dc, shown.substr(0, static_cast<size_t>(lead)));
+        const SIZE all = AnsiTextExtent(dc, shown);
         const RECT focus = {std::max<LONG>(inside_.left, before.cx - 2), inside_.top,
                             std::min<LONG>(inside_.right, all.cx + 2), inside_.bottom};
         DrawFocusRect(dc, &focus);
@@ -132,10 +130,8 @@ void StatusLine::DrawText(HDC dc) {
 }
 
 const std::string& StatusLine::Fitted(HDC dc) {
-    const int length = static_cast<int>(text_.size());
-    extents_.resize(text_.size());
     SIZE size = {0, 0};
-    if (length == 0 || !GetTextExtentExPointA(dc, text_.data(), length, 0, nullptr, extents_.data(), &size))
+    if (text_.empty() || !AnsiTextExtents(dc, text_, extents_, &size))
         return text_;
     return FitPath(text_, extents_, size.cx, inside_.right, ellipsisWidth_, fitted_) ? fitted_ : text_;
 }
