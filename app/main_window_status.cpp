@@ -85,7 +85,7 @@ void TfrmAttributesMain::GrowCaptions() {
     for (FlatCheckBox* box : boxes_) {
         RECT group;
         GetClientRect(GetParent(box->Hwnd()), &group);
-        GrowToText(*box, fonts::Window(Dpi()), Scale(kCheckBoxLead), group.right - Scale(1));
+        GrowToText(*box, fonts::Window(Dpi()), Scale(kCheckBoxBox) + Scale(kCheckBoxGap), group.right - Scale(1));
     }
 }
 

@@ -12,7 +12,7 @@ import os
 import tarvik_wine as tw
 from tarvik_wine.language import LOCALES, languages, text_of, use_language, use_locale
 from main_window import (HIDDEN, ID_JUST, ID_READ_ONLY_D, ID_RUN, ID_STATUS, ID_UNDO, MAIN, click, control, dos_bits,
-                         launch, set_dos_bits, wait_status)
+                         launch, rect, set_dos_bits, wait_status)
 
 ID = {**tw.main_window_ids(), **tw.about_window_ids()}
 VERSION = "1.9"
@@ -41,6 +41,10 @@ WINDOWS_READ_ONLY = {
     "pt-BR": "Somente leitura", "pl": "Tylko do odczytu", "ru": "Только чтение", "zh-CN": "只读", "ja": "読み取り専用",
 }
 UNKNOWN_LOCALE = "sw_KE.UTF-8"
+# The designed widths at 96 DPI of the controls that may grow for a translation.
+DESIGNED_WIDTHS = {ID["kIdLabel1"]: 79, **{ID[n]: 81 for n in ("kIdFaArchiveD", "kIdFaReadOnlyD", "kIdFaHiddenD",
+                                                                 "kIdFaSysFileD", "kIdFaArchiveF", "kIdFaReadOnlyF",
+                                                                 "kIdFaHiddenF", "kIdFaSysFileF")}}
 
 
 def expected_captions(tag):
@@ -61,6 +65,10 @@ def captions_are(tag, locale=None):
     tw.check_equal(shown, expected[:len(on_main)], "the main window's captions under LC_ALL=%s" % locale)
     if tag != "en":
         tw.check_equal(shown[2].replace("&", ""), WINDOWS_READ_ONLY[tag], "Read-only in Windows' own word")
+    else:
+        # A control grows for a translation that needs it, never for English.
+        widths = [right - left for left, _, right, _ in (rect(control(c)) for c in DESIGNED_WIDTHS)]
+        tw.check_equal(widths, list(DESIGNED_WIDTHS.values()), "the widths of the path label and the boxes")
     about = expected[len(on_main)]
     click(ID["kIdBtnAbout"])
     tw.probe("window", about, 10000)
