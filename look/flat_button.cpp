@@ -4,6 +4,7 @@
 #include "look/fonts.h"
 #include "look/glyph.h"
 #include "look/paint.h"
+#include "look/text_out.h"
 #include "look/window_dpi.h"
 
 namespace tarvik {
@@ -112,7 +113,7 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
     ScopedSelect font(dc, fonts::Get(fontDesign_ ? *fontDesign_ : fonts::kWindow, dpi));
     RECT textRect = {0, 0, 0, 0};
     if (!caption.empty())
-        DrawAnsiText(dc, caption, &textRect, DT_SINGLELINE | DT_CALCRECT);
+        DrawTextOf(dc, caption, &textRect, DT_SINGLELINE | DT_CALCRECT);
     const int textWidth = textRect.right;
     const int textHeight = caption.empty() ? 0 : textRect.bottom;
     const SIZE glyph = GlyphSize(glyph_);
@@ -126,7 +127,7 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) {
         SetTextColor(dc, IsWindowEnabled(hwnd_) ? colours_.text : GetSysColor(COLOR_GRAYTEXT));
         RECT r = {rect.left + face.captionX + shift, rect.top + face.captionY + shift,
                   rect.left + face.captionX + textWidth + shift, rect.top + face.captionY + textHeight + shift};
-        DrawAnsiText(dc, caption, &r, DT_SINGLELINE);
+        DrawTextOf(dc, caption, &r, DT_SINGLELINE);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "look/colours.h"
 #include "look/fonts.h"
 #include "look/paint.h"
+#include "look/text_out.h"
 #include "look/window_dpi.h"
 
 namespace tarvik {
@@ -162,10 +163,10 @@ void FlatCheckBox::Paint(HDC target) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(hwnd_) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     RECT text = {boxSize + scaled(kCaptionGap), 0, client.right, client.bottom};
-    DrawAnsiText(dc, caption, &text, DT_SINGLELINE | DT_VCENTER);
+    DrawTextOf(dc, caption, &text, DT_SINGLELINE | DT_VCENTER);
     if (focused) {
         RECT measured = text;
-        DrawAnsiText(dc, caption, &measured, DT_SINGLELINE | DT_VCENTER | DT_CALCRECT);
+        DrawTextOf(dc, caption, &measured, DT_SINGLELINE | DT_VCENTER | DT_CALCRECT);
         const int height = measured.bottom - measured.top;
         const int margin = scaled(1);
         RECT focus = {text.left - margin, (client.bottom - height) / 2 - margin, measured.right + margin,

@@ -3,6 +3,7 @@
 #include "look/colours.h"
 #include "look/fonts.h"
 #include "look/paint.h"
+#include "look/text_out.h"
 #include "look/window_dpi.h"
 
 namespace tarvik {
@@ -45,7 +46,7 @@ void FlatGroupBox::Paint(HDC target) {
     ScopedSelect font(dc, fonts::Window(dpi));
     const std::string caption = Text();
     RECT textRect = {0, 0, 0, 0};
-    DrawAnsiText(dc, caption, &textRect, DT_SINGLELINE | DT_CALCRECT);
+    DrawTextOf(dc, caption, &textRect, DT_SINGLELINE | DT_CALCRECT);
     const int frameTop = textRect.bottom / 2;
     DrawFrame(dc, RECT{0, frameTop, client.right, client.bottom}, colours::kEdge, LineWidth(dpi));
     if (!caption.empty()) {
@@ -57,7 +58,7 @@ void FlatGroupBox::Paint(HDC target) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         RECT text = {left, 0, left + textRect.right, textRect.bottom};
-        DrawAnsiText(dc, caption, &text, DT_SINGLELINE);
+        DrawTextOf(dc, caption, &text, DT_SINGLELINE);
     }
 }
 

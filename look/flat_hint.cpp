@@ -3,6 +3,7 @@
 #include "look/colours.h"
 #include "look/fonts.h"
 #include "look/paint.h"
+#include "look/text_out.h"
 #include "look/window_dpi.h"
 
 namespace tarvik {
@@ -38,7 +39,7 @@ void FlatHint::ShowFor(const std::string& text, int dpi) {
     {
         ScopedGetDC dc(hwnd_);
         ScopedSelect font(dc.Get(), fonts::Window(dpi));
-        DrawAnsiText(dc.Get(), text, &measure, kHintTextFormat | DT_CALCRECT);
+        DrawTextOf(dc.Get(), text, &measure, kHintTextFormat | DT_CALCRECT);
     }
     const int width = measure.right + strip + 2 * padding + 2 * border;
     const int height = measure.bottom + 2 * padding + 2 * border;
@@ -114,7 +115,7 @@ void FlatHint::Paint(HDC target) {
         text.left += border + padding;
         text.right = strip.left - padding;
     }
-    DrawAnsiText(dc, text_, &text, kHintTextFormat);
+    DrawTextOf(dc, text_, &text, kHintTextFormat);
 }
 
 }  // namespace tarvik

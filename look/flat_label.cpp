@@ -2,6 +2,7 @@
 
 #include "look/fonts.h"
 #include "look/paint.h"
+#include "look/text_out.h"
 
 namespace tarvik {
 
@@ -32,7 +33,7 @@ void FlatLabel::FitToText(int right) {
         if (!dc.Get())
             return;
         ScopedSelect font(dc.Get(), Font());
-        height = DrawAnsiText(dc.Get(), text, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        height = DrawTextOf(dc.Get(), text, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (height == 0)
         return;
@@ -108,13 +109,13 @@ void FlatLabel::Paint(HDC dc) {
     const UINT kPlainLine = DT_SINGLELINE | DT_NOPREFIX;
     const UINT kPlacement = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK;
     if ((style_.format & kPlainLine) == kPlainLine && !(style_.format & kPlacement) &&
-        AnsiTextExtent(dc, text).cx <= client.right) {
+        TextExtentOf(dc, text).cx <= client.right) {
         SetBkColor(dc, background);
-        AnsiTextOut(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &client, text);
+        TextOutOf(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &client, text);
     } else {
         FillSolid(dc, client, background);
         SetBkMode(dc, TRANSPARENT);
-        DrawAnsiText(dc, text, &client, style_.format);
+        DrawTextOf(dc, text, &client, style_.format);
     }
     DrawOutlineOverChild(hwnd_, dc);
 }

@@ -5,6 +5,7 @@
 #include "look/colours.h"
 #include "look/fonts.h"
 #include "look/paint.h"
+#include "look/text_out.h"
 
 namespace tarvik {
 
@@ -79,12 +80,12 @@ void FlatTitlebar::Paint(HDC target) {
     FillSolid(dc, client, colours::kBlack);
     const std::string caption = Text();
     ScopedSelect font(dc, fonts::WindowBold(Dpi()));
-    const SIZE text = AnsiTextExtent(dc, caption);
+    const SIZE text = TextExtentOf(dc, caption);
     const int x = client.right / 2 - text.cx / 2;
     const int y = client.bottom / 2 - text.cy / 2;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, active_ ? colours::kCaptionActive : colours::kCaptionInactive);
-    AnsiTextOut(dc, x, y, 0, nullptr, caption);
+    TextOutOf(dc, x, y, 0, nullptr, caption);
 }
 
 }  // namespace tarvik

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "look/paint.h"
+#include "look/text_out.h"
 #include "look/window_base.h"
 
 namespace tarvik {
@@ -16,7 +16,7 @@ void GrowToText(WindowBase& control, HFONT font, int lead, int right) {
             return;
         const HGDIOBJ old = SelectObject(dc, font);
         // "&" marks an access key in a caption and takes no room, as the controls draw it.
-        DrawAnsiText(dc, control.Text(), &measured, DT_CALCRECT | DT_SINGLELINE);
+        DrawTextOf(dc, control.Text(), &measured, DT_CALCRECT | DT_SINGLELINE);
         SelectObject(dc, old);
         ReleaseDC(hwnd, dc);
     }

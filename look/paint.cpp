@@ -1,59 +1,10 @@
 #include "look/paint.h"
 
-#include <algorithm>
-
 #include "look/colours.h"
 #include "look/per_form.h"
 #include "look/window_dpi.h"
-#include "winapi/wide_text.h"
 
 namespace tarvik {
-
-int DrawAnsiText(HDC dc, const std::string& text, RECT* rect, UINT format) {
-    if (const auto wide = WideFromAnsi(text))
-        return DrawTextW(dc, wide->c_str(), static_cast<int>(wide->size()), rect, format);
-    return DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), rect, format);
-}
-
-SIZE AnsiTextExtent(HDC dc, const std::string& text) {
-    SIZE size = {0, 0};
-    if (const auto wide = WideFromAnsi(text))
-        GetTextExtentPoint32W(dc, wide->c_str(), static_cast<int>(wide->size()), &size);
-    else
-        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
-}
-
-void AnsiTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const std::string& text) {
-    if (const auto wide = WideFromAnsi(text))
-        ExtTextOutW(dc, x, y, options, rect, wide->c_str(), static_cast<UINT>(wide->size()), nullptr);
-    else
-        ExtTextOutA(dc, x, y, options, rect, text.c_str(), static_cast<UINT>(text.size()), nullptr);
-}
-
-bool AnsiTextExtents(HDC dc, const std::string& text, std::vector<int>& extents, SIZE* size) {
-    extents.assign(text.size(), 0);
-    const auto wide = WideFromAnsi(text);
-    if (!wide || wide->empty()) {
-        return !text.empty() &&
-               GetTextExtentExPointA(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, extents.data(), size);
-    }
-    std::vector<int> units(wide->size());
-    if (!GetTextExtentExPointW(dc, wide->data(), static_cast<int>(wide->size()), 0, nullptr, units.data(), size))
-        return false;
-    // Walk both texts together: a UTF-8 lead byte starts a character, which takes two UTF-16 units
-    // where it has four bytes.
-    size_t unit = 0;
-    for (size_t byte = 0; byte < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[byte]);
-        const size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unit = std::min(unit + (bytes == 4 ? 2 : 1), units.size());
-        for (size_t i = byte; i < std::min(byte + bytes, text.size()); ++i)
-            extents[i] = units[unit - 1];
-        byte += bytes;
-    }
-    return true;
-}
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     const COLORREF old = SetBkColor(dc, colour);

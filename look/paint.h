@@ -3,22 +3,9 @@
 
 #include <windows.h>
 
-#include <string>
-#include <vector>
-
 namespace tarvik {
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
-
-// Our texts (the ANSI code page, UTF-8 by the manifest) drawn and measured through the wide calls:
-// Wine's GDI reads a narrow text in the code page of the user's locale, whatever the manifest says,
-// which would draw "Ausführen" as "AusfÃ¼hren". A text that does not convert goes to the narrow call.
-int DrawAnsiText(HDC dc, const std::string& text, RECT* rect, UINT format);
-SIZE AnsiTextExtent(HDC dc, const std::string& text);
-void AnsiTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const std::string& text);
-// The width of text[0..i] for each byte i (every byte of a character gets the character's end), as
-// GetTextExtentExPointA gives it for a double-byte code page; false when the system cannot say.
-bool AnsiTextExtents(HDC dc, const std::string& text, std::vector<int>& extents, SIZE* size);
 // A frame `line` pixels wide (one at 96 DPI, scaled with the rest): `topLeft` on the top and left
 // edges, `bottomRight` on the bottom and right.
 void DrawEdges(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight, int line = 1);

@@ -7,6 +7,7 @@
 #include "look/fonts.h"
 #include "look/paint.h"
 #include "look/path_ellipsis.h"
+#include "look/text_out.h"
 
 namespace tarvik {
 
@@ -109,20 +110,18 @@ void StatusLine::DrawText(HDC dc) {
     if (GetCurrentObject(dc, OBJ_FONT) != font_)
         SelectObject(dc, font_);
     if (ellipsisWidth_ < 0) {
-        SIZE ellipsis = {0, 0};
-        GetTextExtentPoint32A(dc, kPathEllipsis, static_cast<int>(std::strlen(kPathEllipsis)), &ellipsis);
-        ellipsisWidth_ = ellipsis.cx;
+        ellipsisWidth_ = TextExtentOf(dc, kPathEllipsis).cx;
     }
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, ParentColour(hwnd_));
     const std::string& shown = Fitted(dc);
     // One call fills the background and writes the text, so the line never shows an empty state.
-    AnsiTextOut(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &inside_, shown);
+    TextOutOf(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &inside_, shown);
     if (focused_) {
         // Around the words, not the blanks the text begins with.
         const int lead = static_cast<int>(std::min(shown.find_first_not_of(' '), shown.size()));
-        const SIZE before = AnsiTextExtent(dc, shown.substr(0, static_cast<size_t>(lead)));
-        const SIZE all = AnsiTextExtent(dc, shown);
+        const SIZE before = TextExtentOf(dc, shown, lead);
+        const SIZE all = TextExtentOf(dc, shown);
         const RECT focus = {std::max<LONG>(inside_.left, before.cx - 2), inside_.top,
                             std::min<LONG>(inside_.right, all.cx + 2), inside_.bottom};
         DrawFocusRect(dc, &focus);
@@ -131,7 +130,7 @@ void StatusLine::DrawText(HDC dc) {
 
 const std::string& StatusLine::Fitted(HDC dc) {
     SIZE size = {0, 0};
-    if (text_.empty() || !AnsiTextExtents(dc, text_, extents_, &size))
+    if (text_.empty() || !ByteExtents(dc, text_, extents_, &size))
         return text_;
     return FitPath(text_, extents_, size.cx, inside_.right, ellipsisWidth_, fitted_) ? fitted_ : text_;
 }
