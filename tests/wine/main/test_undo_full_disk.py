@@ -99,7 +99,7 @@ def a_run_that_fills_the_disk_stops_and_stays_undoable():
 
         wait_status(JOURNAL_STOPPED, timeout=120)
         tw.check_equal(tw.probe("window", MAIN)["visible"], "1", "the main window after the disk filled")
-        tw.check_equal(text(ID_RUN), "Run", "the Run button after the stop")
+        tw.check_equal(text(ID_RUN), "&Run", "the Run button after the stop")
         journaled = journal_entries(folder)
         kept, lost = hidden_files(top)
         assert journaled and kept, "the disk filled after %d of %d entries" % (len(journaled), FOLDERS * FILES)
