@@ -181,6 +181,7 @@ bool TfrmAttributesMain::CreateControls() {
     SendMessageA(faArchiveF.Hwnd(), BM_SETCHECK, BST_CHECKED, 0);
     for (FlatCheckBox* box : boxes_)
         box->SetOnClick([this] { faArchiveDClick(); });
+    GrowCaptions();
 
     StatusBar1.SetOnDetailsClick([this](const std::string& details) {
         CenteredMessageBox(hwnd_, details, detailsCaption_, MB_OK | detailsIcon_);

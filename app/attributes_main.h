@@ -65,6 +65,7 @@ class TfrmAttributesMain : public FlatForm, private CommandWindow, private Setti
     void UpdateUndoButton();
     // The status line at its whole width, or narrowed while the Undo button shows.
     void PlaceStatusLine();
+    void GrowCaptions();
     void FormDpiChanged() override;
 
     // CommandWindow

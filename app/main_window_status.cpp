@@ -3,6 +3,8 @@
 
 #include "app/attributes_main.h"
 #include "app/main_window_places.h"
+#include "look/fonts.h"
+#include "look/grow_to_text.h"
 #include "look/window_dpi.h"
 
 namespace tarvik {
@@ -68,8 +70,23 @@ void TfrmAttributesMain::PlaceStatusLine() {
 }
 
 void TfrmAttributesMain::FormDpiChanged() {
-    // The layout placed the line at its whole width.
+    // The layout placed the line at its whole width, and every control at its designed width.
     PlaceStatusLine();
+    GrowCaptions();
+}
+
+void TfrmAttributesMain::GrowCaptions() {
+    // A translation wider than the design's place: the path label may reach the path field's right
+    // edge, a check box its group's inner edge. The English texts fit, and leave every place as it is.
+    RECT field;
+    GetWindowRect(edFolder.Hwnd(), &field);
+    MapWindowPoints(HWND_DESKTOP, GetParent(edFolder.Hwnd()), reinterpret_cast<POINT*>(&field), 2);
+    GrowToText(Label1, fonts::WindowBold(Dpi()), 0, field.right);
+    for (FlatCheckBox* box : boxes_) {
+        RECT group;
+        GetClientRect(GetParent(box->Hwnd()), &group);
+        GrowToText(*box, fonts::Window(Dpi()), Scale(kCheckBoxBox) + Scale(kCheckBoxGap), group.right - Scale(1));
+    }
 }
 
 void TfrmAttributesMain::ShowStatus(const std::string& text) {

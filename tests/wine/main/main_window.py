@@ -29,15 +29,16 @@ ID_MESSAGE_TEXT = 0xFFFF  # the text of a message box
 HIDDEN, SYSTEM = 0x2, 0x4
 
 
-def launch_with_undo_offered():
-    """Starts the program on a new hidden folder and runs Alt+R, which takes its Hidden away: the Undo
-    button shows, and the status line makes room for it. Returns the folder."""
+def launch_with_undo_offered(run_key="alt+r", done=DONE):
+    """Starts the program on a new hidden folder and runs Alt+R (``run_key``), which takes its Hidden
+    away: the Undo button shows, and the status line makes room for it. Returns the folder.
+    ``done``: the end text, in the language the program speaks."""
     top = os.path.join(tw.work_dir("offered"), "top")
     os.mkdir(top)
     set_dos_bits(top, HIDDEN)
     launch('"%s"' % tw.wine_path(top))
-    tw.xdo("key", "alt+r")
-    wait_status(DONE)
+    tw.xdo("key", run_key)
+    wait_status(done)
     tw.check_equal(control(ID_UNDO)["visible"], "1", "the Undo button after a Run that changed something")
     return top
 

@@ -12,7 +12,8 @@
 // each scale (HEIGHT and CHARSET are then not used). Prints, numbered from 0, "size.N=WIDTHxHEIGHT"
 // and "face.N=" the face the font mapper chose, then "dpi=" the screen's DPI as this process sees it
 // (the display scale the prefix had when it started). A font handle cannot be read from another
-// process, so the request travels instead.
+// process, so the request travels instead. The language, and with it the windows' face, is chosen as
+// the program chooses it at start-up, from this process's preferred UI languages.
 // Exit code 0, or 2 when the command line is wrong.
 
 #include <windows.h>
@@ -24,7 +25,10 @@
 
 #include "line_output.h"
 #include "look/fonts.h"
+#include "look/text_out.h"
 #include "look/window_dpi.h"
+#include "texts/texts.h"
+#include "winapi/ui_languages.h"
 
 namespace {
 
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: text_extent FACE HEIGHT BOLD CHARSET line|prefix|wrap WIDTH TEXT [...]\n");
         return 2;
     }
+    tarvik::ChooseLanguage(tarvik::UserPreferredUILanguages());
     // A screen DC, as the controls' own DCs are.
     HDC dc = GetDC(nullptr);
     if (dc == nullptr) {
@@ -108,7 +113,8 @@ int main(int argc, char** argv) {
         const HGDIOBJ old = SelectObject(dc, font);
         const std::string text = arg[6];
         RECT rect = {0, 0, (flags & DT_WORDBREAK) ? width : 0, 0};
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags | DT_CALCRECT);
+        // As the controls measure it: through the wide call (see look/text_out.h).
+        tarvik::DrawTextOf(dc, text, &rect, flags | DT_CALCRECT);
         PrintLine("size." + std::to_string(n),
                   std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top));
         PrintLine("face." + std::to_string(n), FaceOf(dc));

@@ -10,6 +10,7 @@ import traceback
 from .environment import build_dir, choose_build, why_32bit_cannot_run
 from .errors import WineTestError
 from .journals import forget_undo_journals
+from .language import back_to_default
 from .probe import kill_all_programs, stop_probe
 from .scale import reset_display_scale
 
@@ -71,6 +72,11 @@ def run_cases(*cases):
         else:
             print("[  FAILED  ] %s (%.1f s) %s" % (name, seconds, outcome), flush=True)
             failed.append(name)
+    try:
+        back_to_default()
+    except Exception as e:
+        print("could not go back to the run's own language: %s" % e, flush=True)
+        failed.append("back_to_default")
     stop_probe()
     print("%d of %d cases passed" % (len(cases) - len(failed), len(cases)), flush=True)
     sys.exit(1 if failed else 0)
