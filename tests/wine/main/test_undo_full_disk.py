@@ -51,8 +51,9 @@ def why_no_tmpfs():
         os.rmdir(scratch)
 
 
-def make_hidden_tree(name):
-    top = os.path.join(tw.work_dir(name), "top")
+def make_hidden_tree(name, typed=False):
+    """A tree of Hidden files; ``typed``: its path is typed into the window, so it lies under /tmp."""
+    top = os.path.join(tw.typing_dir(name) if typed else tw.work_dir(name), "top")
     for folder in range(FOLDERS):
         path = os.path.join(top, "d%d" % folder)
         os.makedirs(path)
@@ -121,7 +122,7 @@ def a_run_that_fills_the_disk_stops_and_stays_undoable():
 
 
 def a_deleted_undo_folder_is_made_again():
-    first, second = make_hidden_tree("first"), make_hidden_tree("second")
+    first, second = make_hidden_tree("first"), make_hidden_tree("second", typed=True)
     launch('"%s"' % tw.wine_path(first))
     for box in BOXES:
         set_box(box, False)
