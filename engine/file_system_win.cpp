@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <winternl.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/attributes.h"
@@ -98,8 +99,25 @@ std::optional<std::wstring> ReachedName(const std::wstring& path, std::vector<un
     return name;
 }
 
-EntryIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
-    return EntryIdentity{info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+// FileIdInfo and its record, from Windows 8 on; the build names Windows 7, whose declarations leave them
+// out. Where the system does not know the class, the call fails and the entry has no identity.
+struct FileIdRecord {
+    ULONGLONG volumeSerialNumber;
+    BYTE fileId[16];
+};
+constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+
+// The identity the system keeps for an open entry: the volume's serial and the file's id (under Wine the
+// file's device and inode). Asked of the handle alone: GetFileInformationByHandle also asks the volume
+// for its serial, which under Wine made each entry of a Run several times dearer. The journal keeps the
+// low halves, which are what GetFileInformationByHandle names an NTFS entry by.
+std::optional<EntryIdentity> IdentityOf(HANDLE handle) {
+    FileIdRecord id;
+    if (!GetFileInformationByHandleEx(handle, kFileIdInfo, &id, sizeof(id)))
+        return std::nullopt;
+    uint64_t index = 0;
+    std::memcpy(&index, id.fileId, sizeof(index));
+    return EntryIdentity{static_cast<uint32_t>(id.volumeSerialNumber), index};
 }
 
 // Gives the entry behind `handle` the value; zero in the record would mean "leave as it is".
@@ -253,21 +271,16 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& p
         full ? OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0) : INVALID_HANDLE_VALUE;
     if (handle == INVALID_HANDLE_VALUE && full)
         handle = OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES, 0);
-    // The attributes and the identity in one call. Wine answers it for files and folders only; for
-    // anything else (a FIFO, a device) the attributes alone.
-    BY_HANDLE_FILE_INFORMATION info;
+    // The attributes, then the identity from the same handle (nothing where the system has none to give).
     std::optional<EntryIdentity> identity;
     bool read = false;
     DWORD attributes = 0;
     if (handle != INVALID_HANDLE_VALUE) {
         FILE_BASIC_INFO basic;
-        if (GetFileInformationByHandle(handle, &info)) {
-            read = true;
-            attributes = info.dwFileAttributes;
-            identity = IdentityOf(info);
-        } else if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic))) {
+        if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic))) {
             read = true;
             attributes = basic.FileAttributes;
+            identity = IdentityOf(handle);
         }
     }
     const bool staysInFolder =
@@ -362,10 +375,7 @@ std::optional<EntryIdentity> Win32FileSystem::Identity(const std::string& path) 
     const HANDLE handle = OpenForAttributes(*systemPath, FILE_READ_ATTRIBUTES, FILE_FLAG_OPEN_REPARSE_POINT);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info;
-    std::optional<EntryIdentity> identity;
-    if (GetFileInformationByHandle(handle, &info))
-        identity = IdentityOf(info);
+    const std::optional<EntryIdentity> identity = IdentityOf(handle);
     CloseHandle(handle);
     return identity;
 }
