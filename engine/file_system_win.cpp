@@ -108,9 +108,9 @@ struct FileIdRecord {
 constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
 
 // The identity the system keeps for an open entry: the volume's serial and the file's id (under Wine the
-// file's device and inode). Asked of the handle alone: GetFileInformationByHandle also asks the volume
-// for its serial, which under Wine made each entry of a Run several times dearer. The journal keeps the
-// low halves, which are what GetFileInformationByHandle names an NTFS entry by.
+// file's device and inode). Asked of the handle alone, without the volume query GetFileInformationByHandle
+// adds; under Wine it still costs about 0.3 ms an entry (scripts/bench). The journal keeps the low
+// halves, which are what GetFileInformationByHandle names an NTFS entry by.
 std::optional<EntryIdentity> IdentityOf(HANDLE handle) {
     FileIdRecord id;
     if (!GetFileInformationByHandleEx(handle, kFileIdInfo, &id, sizeof(id)))
