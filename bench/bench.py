@@ -297,7 +297,7 @@ RUN_VS_LEAST = 1.5
 RUN_VS_ATTRIB = 1.0
 START_VS_MINIMAL = 1.2
 IDLE_MEMORY_VS_MINIMAL = 1.1
-SIZE_LIMIT = 300 * 1024
+SIZE_LIMIT = 330 * 1024  # with the texts of all ten languages
 
 
 def report(entries, runs, timings, start_up, memory, exe):
