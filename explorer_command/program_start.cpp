@@ -1,28 +1,9 @@
 #include "explorer_command/program_start.h"
 
-#include <algorithm>
+#include "winapi/program_path.h"
 
 namespace tarvik {
 namespace {
-
-// The longest path the wide calls take.
-constexpr size_t kLongestPath = 32768;
-
-std::wstring ModulePath(HMODULE module) {
-    std::wstring buffer(MAX_PATH + 1, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return std::wstring();
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        if (buffer.size() >= kLongestPath)
-            return std::wstring();  // filled even the largest buffer: cut
-        buffer.resize(std::min(buffer.size() * 2, kLongestPath));
-    }
-}
 
 // The program's folder without its final "\" (but a drive's root keeps it), when CreateProcessW can
 // take it as the working folder (shorter than MAX_PATH); else null: the new process keeps ours.

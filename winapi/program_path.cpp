@@ -8,11 +8,12 @@
 
 namespace tarvik {
 
-std::wstring ProgramPath() {
+std::wstring ModulePath(void* module) {
     constexpr size_t kLongestPath = 32768;
     std::wstring buffer(MAX_PATH + 1, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD length =
+            GetModuleFileNameW(static_cast<HMODULE>(module), buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)
             return std::wstring();
         if (length < buffer.size()) {
@@ -23,6 +24,10 @@ std::wstring ProgramPath() {
             return std::wstring();  // filled even the largest buffer: cut
         buffer.resize(std::min(buffer.size() * 2, kLongestPath));
     }
+}
+
+std::wstring ProgramPath() {
+    return ModulePath(nullptr);
 }
 
 std::string ProgramPathAnsi() {

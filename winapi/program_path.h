@@ -7,7 +7,10 @@
 
 namespace tarvik {
 
-// Empty when the system gives no path, or only a cut one.
+// The full path of the file `module` (an HMODULE) was loaded from; null is the program itself. Empty when
+// the system gives no path, or only a cut one.
+std::wstring ModulePath(void* module);
+// ModulePath of the program itself.
 std::wstring ProgramPath();
 // The same in our code page; empty also when it cannot hold the path exactly.
 std::string ProgramPathAnsi();
