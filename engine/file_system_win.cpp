@@ -4,10 +4,10 @@
 // After windows.h, which it needs.
 #include <winternl.h>
 
-#include <cstring>
 #include <vector>
 
 #include "engine/attributes.h"
+#include "engine/file_identity_win.h"
 #include "winapi/wide_text.h"
 
 namespace tarvik {
@@ -99,27 +99,6 @@ std::optional<std::wstring> ReachedName(const std::wstring& path, std::vector<un
     return name;
 }
 
-// FileIdInfo and its record, from Windows 8 on; the build names Windows 7, whose declarations leave them
-// out. Where the system does not know the class, the call fails and the entry has no identity.
-struct FileIdRecord {
-    ULONGLONG volumeSerialNumber;
-    BYTE fileId[16];
-};
-constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
-
-// The identity the system keeps for an open entry: the volume's serial and the file's id (under Wine the
-// file's device and inode). Asked of the handle alone, without the volume query GetFileInformationByHandle
-// adds; under Wine it still costs about 0.3 ms an entry (scripts/bench). The journal keeps the low
-// halves, which are what GetFileInformationByHandle names an NTFS entry by.
-std::optional<EntryIdentity> IdentityOf(HANDLE handle) {
-    FileIdRecord id;
-    if (!GetFileInformationByHandleEx(handle, kFileIdInfo, &id, sizeof(id)))
-        return std::nullopt;
-    uint64_t index = 0;
-    std::memcpy(&index, id.fileId, sizeof(index));
-    return EntryIdentity{static_cast<uint32_t>(id.volumeSerialNumber), index};
-}
-
 // Gives the entry behind `handle` the value; zero in the record would mean "leave as it is".
 uint32_t SetAttributesByHandle(HANDLE handle, uint32_t value) {
     FILE_BASIC_INFO basic = {};  // zero times: leave them as they are
@@ -204,7 +183,7 @@ void Win32FileSystem::ReleaseHeld() {
         CloseHandle(held_);
     held_ = nullptr;
     heldPath_.clear();
-    heldIdentity_.reset();
+    heldFolder_.clear();
 }
 
 // Under Wine, an entry that is a link answers to its path but is reached somewhere else: the name
@@ -246,14 +225,13 @@ bool Win32FileSystem::LeadsElsewhere(const std::wstring& full, size_t folderLeng
 }
 
 void Win32FileSystem::BeginCommand() {
-    // A folder above the tree may have become a link since the last command.
+    // A folder above the tree may have become a link, or another volume, since the last command.
     folderNames_.clear();
+    folderVolumes_.clear();
 }
 
 std::unordered_map<std::wstring, std::wstring>::iterator Win32FileSystem::RememberFolder(const std::wstring& folder,
                                                                                          const std::wstring& name) {
-    // Enough for the folders a walk comes back to; a tree with more is looked up again now and then.
-    constexpr size_t kMostFolders = 1024;
     if (folderNames_.size() >= kMostFolders)
         folderNames_.clear();
     return folderNames_.insert_or_assign(folder, name).first;
@@ -271,8 +249,6 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& p
         full ? OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0) : INVALID_HANDLE_VALUE;
     if (handle == INVALID_HANDLE_VALUE && full)
         handle = OpenForAttributes(systemPath, FILE_READ_ATTRIBUTES, 0);
-    // The attributes, then the identity from the same handle (nothing where the system has none to give).
-    std::optional<EntryIdentity> identity;
     bool read = false;
     DWORD attributes = 0;
     if (handle != INVALID_HANDLE_VALUE) {
@@ -280,7 +256,6 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& p
         if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic))) {
             read = true;
             attributes = basic.FileAttributes;
-            identity = IdentityOf(handle);
         }
     }
     const bool staysInFolder =
@@ -288,7 +263,7 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& p
     if (staysInFolder) {
         held_ = handle;
         heldPath_ = path;
-        heldIdentity_ = identity;
+        heldFolder_ = full->substr(0, folderLength);
         // A folder's entries come next in a walk: its resolved name is known now, without a second open.
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !lastReached_.empty())
             RememberFolder(*full + L'\\', lastReached_);
@@ -364,8 +339,24 @@ std::optional<std::string> Win32FileSystem::FullPath(const std::string& path) {
     return ansi;
 }
 
+// Asked only of an entry the command changes, and the volume's serial only once a folder.
 std::optional<EntryIdentity> Win32FileSystem::IdentityOfLastRead(const std::string& path) {
-    return held_ != nullptr && path == heldPath_ ? heldIdentity_ : std::nullopt;
+    if (held_ == nullptr || path != heldPath_)
+        return std::nullopt;
+    const std::optional<uint64_t> index = FileIndexOf(held_);
+    if (!index)
+        return std::nullopt;
+    auto volume = folderVolumes_.find(heldFolder_);
+    if (volume == folderVolumes_.end()) {
+        const std::optional<uint32_t> serial = VolumeSerialOf(held_);
+        if (!serial)
+            return std::nullopt;
+        // As many as the folder names kept, for the same reason.
+        if (folderVolumes_.size() >= kMostFolders)
+            folderVolumes_.clear();
+        volume = folderVolumes_.emplace(heldFolder_, *serial).first;
+    }
+    return EntryIdentity{volume->second, *index};
 }
 
 std::optional<EntryIdentity> Win32FileSystem::Identity(const std::string& path) {
@@ -375,9 +366,12 @@ std::optional<EntryIdentity> Win32FileSystem::Identity(const std::string& path) 
     const HANDLE handle = OpenForAttributes(*systemPath, FILE_READ_ATTRIBUTES, FILE_FLAG_OPEN_REPARSE_POINT);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    const std::optional<EntryIdentity> identity = IdentityOf(handle);
+    const std::optional<uint64_t> index = FileIndexOf(handle);
+    const std::optional<uint32_t> volume = index ? VolumeSerialOf(handle) : std::nullopt;
     CloseHandle(handle);
-    return identity;
+    if (!volume)
+        return std::nullopt;
+    return EntryIdentity{*volume, *index};
 }
 
 std::optional<bool> Win32FileSystem::IsLinkNow(const std::string& path) {

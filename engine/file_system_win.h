@@ -47,7 +47,7 @@ class Win32FileSystem : public FileSystem {
     // The entry that ReadAttributes opened under Wine, kept for the SetAttributes that follows.
     void* held_ = nullptr;
     std::string heldPath_;
-    std::optional<EntryIdentity> heldIdentity_;
+    std::wstring heldFolder_;  // its folder's full path, as folderNames_ keys it
     std::vector<unsigned char> nameBuffer_;
 
     // The resolved names of folders met so far, by full path (with the closing backslash): a walk
@@ -55,6 +55,10 @@ class Win32FileSystem : public FileSystem {
     // costs an open. lastReached_ is the name LeadsElsewhere last found to be the expected one.
     std::unordered_map<std::wstring, std::wstring> folderNames_;
     std::wstring lastReached_;
+    // Enough for the folders a walk comes back to; a tree with more is looked up again now and then.
+    static constexpr size_t kMostFolders = 1024;
+    // The volume's serial by folder, for the identities of the entries a command changes.
+    std::unordered_map<std::wstring, uint32_t> folderVolumes_;
 
     uint32_t lastError_ = 0;  // of the last FindFirst or ReadAttributes that failed
 };
