@@ -8,6 +8,7 @@
 
 #include "engine/attributes.h"
 #include "engine/file_identity_win.h"
+#include "engine/whole_path.h"
 #include "winapi/wide_text.h"
 
 namespace tarvik {
@@ -183,7 +184,6 @@ void Win32FileSystem::ReleaseHeld() {
         CloseHandle(held_);
     held_ = nullptr;
     heldPath_.clear();
-    heldFolder_.clear();
 }
 
 // Under Wine, an entry that is a link answers to its path but is reached somewhere else: the name
@@ -227,7 +227,7 @@ bool Win32FileSystem::LeadsElsewhere(const std::wstring& full, size_t folderLeng
 void Win32FileSystem::BeginCommand() {
     // A folder above the tree may have become a link, or another volume, since the last command.
     folderNames_.clear();
-    folderVolumes_.clear();
+    volumeSerials_.clear();
 }
 
 std::unordered_map<std::wstring, std::wstring>::iterator Win32FileSystem::RememberFolder(const std::wstring& folder,
@@ -263,7 +263,6 @@ std::optional<uint32_t> Win32FileSystem::ReadAttributesHeld(const std::string& p
     if (staysInFolder) {
         held_ = handle;
         heldPath_ = path;
-        heldFolder_ = full->substr(0, folderLength);
         // A folder's entries come next in a walk: its resolved name is known now, without a second open.
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !lastReached_.empty())
             RememberFolder(*full + L'\\', lastReached_);
@@ -339,22 +338,22 @@ std::optional<std::string> Win32FileSystem::FullPath(const std::string& path) {
     return ansi;
 }
 
-// Asked only of an entry the command changes, and the volume's serial only once a folder.
+// Asked only of an entry the command changes. The volume's serial is asked once a volume root: it
+// costs far more than the index (under Wine about 1 ms, a call to the mount manager), and every entry
+// below the root that a command reaches without a reparse point lies on the same volume.
 std::optional<EntryIdentity> Win32FileSystem::IdentityOfLastRead(const std::string& path) {
     if (held_ == nullptr || path != heldPath_)
         return std::nullopt;
     const std::optional<uint64_t> index = FileIndexOf(held_);
     if (!index)
         return std::nullopt;
-    auto volume = folderVolumes_.find(heldFolder_);
-    if (volume == folderVolumes_.end()) {
+    const std::string root = VolumeRoot(path);
+    auto volume = volumeSerials_.find(root);
+    if (volume == volumeSerials_.end()) {
         const std::optional<uint32_t> serial = VolumeSerialOf(held_);
         if (!serial)
             return std::nullopt;
-        // As many as the folder names kept, for the same reason.
-        if (folderVolumes_.size() >= kMostFolders)
-            folderVolumes_.clear();
-        volume = folderVolumes_.emplace(heldFolder_, *serial).first;
+        volume = volumeSerials_.emplace(root, *serial).first;
     }
     return EntryIdentity{volume->second, *index};
 }

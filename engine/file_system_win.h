@@ -47,7 +47,6 @@ class Win32FileSystem : public FileSystem {
     // The entry that ReadAttributes opened under Wine, kept for the SetAttributes that follows.
     void* held_ = nullptr;
     std::string heldPath_;
-    std::wstring heldFolder_;  // its folder's full path, as folderNames_ keys it
     std::vector<unsigned char> nameBuffer_;
 
     // The resolved names of folders met so far, by full path (with the closing backslash): a walk
@@ -57,8 +56,9 @@ class Win32FileSystem : public FileSystem {
     std::wstring lastReached_;
     // Enough for the folders a walk comes back to; a tree with more is looked up again now and then.
     static constexpr size_t kMostFolders = 1024;
-    // The volume's serial by folder, for the identities of the entries a command changes.
-    std::unordered_map<std::wstring, uint32_t> folderVolumes_;
+    // The volume's serial by volume root (whole_path.h), for the identities of the entries a command
+    // changes: a command reaches a few roots at most.
+    std::unordered_map<std::string, uint32_t> volumeSerials_;
 
     uint32_t lastError_ = 0;  // of the last FindFirst or ReadAttributes that failed
 };

@@ -31,4 +31,27 @@ bool NamesNoEntry(const std::string& typed, const std::string& whole) {
     return !NamesInside(typed) && (whole.empty() || whole.back() == '\\');
 }
 
+std::string VolumeRoot(const std::string& whole) {
+    size_t begin = 0;
+    int parts = 1;  // "C:\"
+    const auto startsWith = [&](const char* start) { return whole.rfind(start, 0) == 0; };
+    if (startsWith("\\\\?\\UNC\\") || startsWith("\\\\.\\UNC\\")) {
+        begin = 8;
+        parts = 2;
+    } else if (startsWith("\\\\?\\") || startsWith("\\\\.\\")) {
+        begin = 4;
+    } else if (startsWith("\\\\")) {
+        begin = 2;
+        parts = 2;
+    }
+    size_t end = begin;
+    for (int part = 0; part < parts; ++part) {
+        end = whole.find('\\', end);
+        if (end == std::string::npos)
+            return whole;
+        ++end;
+    }
+    return whole.substr(0, end);
+}
+
 }  // namespace tarvik

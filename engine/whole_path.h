@@ -23,4 +23,9 @@ bool NamesInside(const std::string& typed);
 // entry. Walking that folder's inside instead would change what nobody asked for.
 bool NamesNoEntry(const std::string& typed, const std::string& whole);
 
+// The start of a whole path that names its volume: "C:\", "\\server\share\", "\\?\C:\",
+// "\\?\UNC\server\share\", "\\?\Volume{...}\". Below it, only a reparse point (a mount point,
+// which a command does not enter) leads to another volume. The whole path where it has no such start.
+std::string VolumeRoot(const std::string& whole);
+
 }  // namespace tarvik

@@ -158,5 +158,25 @@ TEST(TypedPath, WholePathKeepsAWildcardAndTheStartOfAShare) {
         EXPECT_EQ(WholePath(fs, c.typed), std::optional<std::string>(c.whole)) << c.typed;
 }
 
+TEST(TypedPath, VolumeRootIsTheDriveShareOrVolumeAPathStartsWith) {
+    struct Case {
+        const char* whole;
+        const char* root;
+    };
+    const Case cases[] = {
+        {R"(C:\Data\sub\x.txt)", R"(C:\)"},
+        {R"(C:\)", R"(C:\)"},
+        {R"(\\server\share\a\b)", R"(\\server\share\)"},
+        {R"(\\?\C:\Data\x)", R"(\\?\C:\)"},
+        {R"(\\?\UNC\server\share\a)", R"(\\?\UNC\server\share\)"},
+        {R"(\\.\UNC\server\share\a)", R"(\\.\UNC\server\share\)"},
+        {R"(\\?\Volume{1b3e}\Data\x)", R"(\\?\Volume{1b3e}\)"},
+        {R"(\\server\share)", R"(\\server\share)"},  // no closing separator: the whole path
+        {R"(relative)", R"(relative)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VolumeRoot(c.whole), c.root) << c.whole;
+}
+
 }  // namespace
 }  // namespace tarvik::fakes

@@ -550,6 +550,32 @@ def run_then_undo(boxes):
         tw.remove_tree(base)
 
 
+def undo_leaves_a_file_made_anew_since():
+    """A file of the tree deleted after the Run and made again under its name, with the value the Run
+    gave it: the journaled identity (the file index, Wine's inode) tells it from the one changed, so
+    the undo leaves it alone and names it; the rest of the tree is put back."""
+    base = build_tree()
+    try:
+        top = tw.wine_path(os.path.join(base, "top"))
+        run_engine(top, HIDDEN_FOLDERS_SYSTEM_FILES, 0)
+        plain = os.path.join(base, "top", "plain.txt")
+        tw.check_equal(dos_bits(plain), SYSTEM, "top/plain.txt after the Run")
+        made_anew = plain + ".new"
+        write_file(made_anew, SYSTEM, False)
+        os.replace(made_anew, plain)
+
+        events = run_engine(top, HIDDEN_FOLDERS_SYSTEM_FILES, "undo")
+        status = statuses_of(events)[-1]
+        tw.check_equal(status.endswith(", 1 failed."), True, "the undo's end text: %r" % status)
+        details = details_of(events)[-1]
+        assert "1 entry is not the one the command changed" in details, details
+        assert tw.wine_path(plain) + "\nNot the entry the command changed" in details, details
+        tw.check_equal(dos_bits(plain), SYSTEM, "the file made anew, left alone")
+        tw.check_equal(dos_bits(os.path.join(base, "top", "hidden.txt")), HIDDEN, "top/hidden.txt undone")
+    finally:
+        tw.remove_tree(base)
+
+
 KILLED_FOLDERS = 20
 KILLED_FILES = 400  # in each folder: a Run of them takes seconds under Wine
 KILLED_AFTER_LINES = 300
@@ -694,6 +720,7 @@ CASES = [
     tw.case("run_then_undo_through_the_journal", run_then_undo, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES),
     killed_run_is_undone,
     undo_through_a_folder_made_a_link_since,
+    undo_leaves_a_file_made_anew_since,
     tw.case("just_this_one_on_the_folder", single_case, "top", 1, SYSTEM_FOLDERS_HIDDEN_READ_ONLY_FILES,
             ["", DONE]),
     tw.case("just_this_one_on_a_file", single_case, "top/Ωμέγα/日本.txt", 1, HIDDEN_FOLDERS_SYSTEM_FILES,
