@@ -1,12 +1,9 @@
 #include "engine/file_system_win.h"
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <winternl.h>
-
-#include <vector>
 
 #include "engine/attributes.h"
+#include "engine/entry_names_win.h"
 #include "engine/file_identity_win.h"
 #include "engine/whole_path.h"
 #include "winapi/wide_text.h"
@@ -74,62 +71,11 @@ HANDLE OpenForAttributes(const std::wstring& path, DWORD access, DWORD flags) {
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 
-// The name of what the system opens through `handle`, links resolved; nothing when it cannot say.
-// NtQueryObject rather than GetFinalPathNameByHandleW, which under Wine fails on names longer than
-// MAX_PATH. `buffer` is kept by the caller, so that a walk does not allocate it for every entry.
-std::optional<std::wstring> ReachedName(HANDLE handle, std::vector<unsigned char>& buffer) {
-    // A name is a UNICODE_STRING, at most 65535 bytes long.
-    buffer.resize(sizeof(OBJECT_NAME_INFORMATION) + 65536);
-    ULONG returned = 0;
-    const NTSTATUS status =
-        NtQueryObject(handle, ObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &returned);
-    if (status < 0)
-        return std::nullopt;
-    const auto* name = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data());
-    if (!name->Name.Buffer || name->Name.Length == 0)
-        return std::nullopt;
-    return std::wstring(name->Name.Buffer, name->Name.Length / sizeof(wchar_t));
-}
-
-std::optional<std::wstring> ReachedName(const std::wstring& path, std::vector<unsigned char>& buffer) {
-    const HANDLE handle = OpenForAttributes(path, FILE_READ_ATTRIBUTES, 0);
-    if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    std::optional<std::wstring> name = ReachedName(handle, buffer);
-    CloseHandle(handle);
-    return name;
-}
-
 // Gives the entry behind `handle` the value; zero in the record would mean "leave as it is".
 uint32_t SetAttributesByHandle(HANDLE handle, uint32_t value) {
     FILE_BASIC_INFO basic = {};  // zero times: leave them as they are
     basic.FileAttributes = value != 0 ? value : FILE_ATTRIBUTE_NORMAL;
     return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof(basic)) ? 0 : GetLastError();
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
-// The long name of the entry `full` names (its last component), which differs from the one given where
-// that is an 8.3 short name ("LONG~5R1.TXT"); nothing when the system cannot say. The entry's own name
-// as its folder lists it: a link's is the link's, never its target's.
-std::optional<std::wstring> LongName(const std::wstring& full) {
-    const std::optional<std::wstring> systemPath = SystemPath(full);
-    if (!systemPath)
-        return std::nullopt;
-    std::wstring longPath(MAX_PATH, L'\0');
-    DWORD length = GetLongPathNameW(systemPath->c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
-    if (length >= longPath.size()) {
-        longPath.resize(length);
-        length = GetLongPathNameW(systemPath->c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
-    }
-    if (length == 0 || length >= longPath.size())
-        return std::nullopt;
-    longPath.resize(length);
-    const size_t slash = longPath.find_last_of(L'\\');
-    return slash == std::wstring::npos ? longPath : longPath.substr(slash + 1);
 }
 
 // A link or junction gets its value on itself, through a handle to the link. SetFileAttributesW would
