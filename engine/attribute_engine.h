@@ -21,9 +21,9 @@
 #include "engine/command_texts.h"
 #include "engine/failure_record.h"
 #include "engine/file_system.h"
-#include "engine/journal_store.h"
-#include "engine/journal_undo.h"
-#include "engine/journals_in_use.h"
+#include "engine/journal/in_use.h"
+#include "engine/journal/store.h"
+#include "engine/journal/undo.h"
 #include "engine/window_ops.h"
 
 namespace tarvik {
