@@ -1,27 +1,12 @@
 #include "look/window/application.h"
 
-#include "look/form/flat_form.h"
-#include "look/window/error_box.h"
+#include "look/window/window.h"
 
 namespace tarvik {
 
 Application& Application::Instance() {
     static Application application;
     return application;
-}
-
-void Application::Dispatch(MSG& msg) {
-    // Asked afresh for every message: a handler run from here may pump messages itself (a walk) or
-    // open a modal form, which then is the active one until it closes.
-    if (FlatForm* const form = FlatForm::Active()) {
-        bool answered = false;
-        // A handler that throws has its error shown; the message then goes on as one not answered.
-        GuardedCall([&] { answered = form->PreTranslateMessage(msg); });
-        if (answered)
-            return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
 }
 
 void Application::RunUntil(const bool& done) {

@@ -59,6 +59,7 @@ class Application {
 
   private:
     Application() = default;
+    // Defined beside the forms (look/form/dispatch.cpp), the one member that knows them.
     void Dispatch(MSG& msg);
 
     std::string title_;
