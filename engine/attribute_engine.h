@@ -7,7 +7,7 @@
 // second walk inside the first. The fields are therefore read afresh at each use.
 //
 // Every Run and "just this one" writes what it changes to a journal of its own before it changes it,
-// and Undo puts the last command's changes back from that journal (journal_undo.h). The engine composes
+// and Undo puts the last command's changes back from that journal (journal/undo.h). The engine composes
 // the walk (attribute_walk.h), the command records (command_record.h), the start and end of a command
 // (command_frame.h) and the undo, and alone decides which command may run when.
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the undo journals live: one per command, named so that the names sort by the time they were
-// made. The store moves bytes only; what they say is journal_format.h's business. Everything streams,
-// so that no journal, however long, is ever held whole. The Win32 store is journal_store_win.cpp; the
+// made. The store moves bytes only; what they say is format.h's business. Everything streams,
+// so that no journal, however long, is ever held whole. The Win32 store is store_win.cpp; the
 // tests use an in-memory one.
 
 #include <cstddef>
