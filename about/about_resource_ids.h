@@ -4,7 +4,7 @@
 // these strings must match them (resources/resource_ids.h says why they are not quoted there).
 
 // The logo as shown at 100 %: a bitmap whose bottom-left pixel gives the transparent colour. At other scales
-// the program draws it (look/drawn_pictures.h).
+// the program draws it (look/pictures/drawn_pictures.h).
 #define IDB_LOGO "LOGO"
 
 // The pointing hand shown over the contact link; the window puts it into the application's cursor slot.

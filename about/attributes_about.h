@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "look/flat_form.h"
+#include "look/form/flat_form.h"
 
 namespace tarvik {
 

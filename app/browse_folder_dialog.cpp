@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/browse_status.h"
-#include "look/centring.h"
-#include "look/error_box.h"
+#include "look/window/centring.h"
+#include "look/window/error_box.h"
 #include "resources/resource_ids.h"
 #include "winapi/scoped_com.h"
 #include "winapi/system_dialog_look.h"

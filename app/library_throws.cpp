@@ -11,7 +11,7 @@
 #include <new>
 #include <string>
 
-#include "look/application_error.h"
+#include "look/window/application_error.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/attributes_main.h"
-#include "look/application.h"
+#include "look/window/application.h"
 #include "resources/resource_ids.h"
 #include "texts/texts.h"
 #include "winapi/ui_languages.h"

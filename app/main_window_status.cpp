@@ -3,9 +3,9 @@
 
 #include "app/attributes_main.h"
 #include "app/main_window_places.h"
-#include "look/fonts.h"
-#include "look/grow_to_text.h"
-#include "look/window_dpi.h"
+#include "look/form/grow_to_text.h"
+#include "look/window/fonts.h"
+#include "look/window/window_dpi.h"
 
 namespace tarvik {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "look/application_error.h"
+#include "look/window/application_error.h"
 
 namespace tarvik {
 

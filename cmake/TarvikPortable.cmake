@@ -17,6 +17,15 @@ function(tarvik_portable_library name)
     endif()
 endfunction()
 
+# tarvik_portable_sources(<name> <sources>...)
+# Adds sources to a portable library, and to its sanitized twin: a library whose folders each name their own.
+function(tarvik_portable_sources name)
+    target_sources(${name} PRIVATE ${ARGN})
+    if(NOT TARVIK_WINDOWS)
+        target_sources(${name}_san PRIVATE ${ARGN})
+    endif()
+endfunction()
+
 # tarvik_portable_link(<name> <portable libraries>...)
 # Links a portable library, and its sanitized twin, to the ones it builds on.
 function(tarvik_portable_link name)

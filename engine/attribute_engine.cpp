@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/journal_format.h"
+#include "engine/journal/format.h"
 #include "engine/whole_path.h"
 
 namespace tarvik {

@@ -7,7 +7,7 @@
 // second walk inside the first. The fields are therefore read afresh at each use.
 //
 // Every Run and "just this one" writes what it changes to a journal of its own before it changes it,
-// and Undo puts the last command's changes back from that journal (journal_undo.h). The engine composes
+// and Undo puts the last command's changes back from that journal (journal/undo.h). The engine composes
 // the walk (attribute_walk.h), the command records (command_record.h), the start and end of a command
 // (command_frame.h) and the undo, and alone decides which command may run when.
 
@@ -21,9 +21,9 @@
 #include "engine/command_texts.h"
 #include "engine/failure_record.h"
 #include "engine/file_system.h"
-#include "engine/journal_store.h"
-#include "engine/journal_undo.h"
-#include "engine/journals_in_use.h"
+#include "engine/journal/in_use.h"
+#include "engine/journal/store.h"
+#include "engine/journal/undo.h"
 #include "engine/window_ops.h"
 
 namespace tarvik {

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "engine/failure_record.h"
-#include "engine/journal_format.h"
-#include "engine/journal_store.h"
-#include "engine/journals_in_use.h"
+#include "engine/journal/format.h"
+#include "engine/journal/in_use.h"
+#include "engine/journal/store.h"
 #include "engine/window_ops.h"
 
 namespace tarvik {

@@ -16,10 +16,10 @@ namespace {
 
 constexpr wchar_t kVendorKey[] = L"Software\\Tarvik";
 constexpr wchar_t kProgramKeyName[] = L"TarvikAttributes";
-// The program's journal folder below %LOCALAPPDATA%, outermost first, as engine/journal_store_win.cpp makes it.
+// The program's journal folder below %LOCALAPPDATA%, outermost first, as engine/journal/store_win.cpp makes it.
 constexpr const wchar_t* kJournalFolders[] = {L"Tarvik", L"TarvikAttributes", L"Undo"};
 
-// A journal's own name (engine/journal_format.cpp, IsJournalName): nothing else in the folder is ours.
+// A journal's own name (engine/journal/format.cpp, IsJournalName): nothing else in the folder is ours.
 bool IsJournalName(const std::wstring& name) {
     const std::wstring_view shape = L"ddddddddTdddddd.dddZ-dd.txt";
     if (name.size() != shape.size())

@@ -7,8 +7,8 @@ Everything is computed here from simple geometry, so the pictures can be changed
 build always reproduces the same bytes.
 
 The program draws the glyphs, the logo and the hand at every display scale other than 100 % itself, from the same
-shapes ported to C++ (look/drawn_glyphs.cpp, look/drawn_logo.cpp, look/drawn_cursor.cpp: tables of steps that
-look/picture_recipe.cpp plays onto look/picture_canvas.h).
+shapes ported to C++ (look/pictures/drawn_glyphs.cpp, look/pictures/drawn_logo.cpp, look/pictures/drawn_cursor.cpp: tables of steps that
+look/pictures/recipe.cpp plays onto look/pictures/canvas.h).
 A change to a picture here is made there too: the native test drawn_pictures_test compares every drawing at 96 DPI
 with the file this script writes, pixel for pixel.
 """

@@ -10,7 +10,7 @@
 #define IDI_MAINICON 1
 
 // The main window's button glyphs as shown at 100 %: bitmaps whose bottom-left pixel gives the transparent
-// colour. At other scales the program draws them (look/drawn_pictures.h).
+// colour. At other scales the program draws them (look/pictures/drawn_pictures.h).
 #define IDB_GLYPH_ABOUT "GLYPH_ABOUT"
 #define IDB_GLYPH_RUN "GLYPH_RUN"
 #define IDB_GLYPH_CLOSE "GLYPH_CLOSE"

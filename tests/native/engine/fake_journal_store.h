@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/journal_store.h"
+#include "engine/journal/store.h"
 
 namespace tarvik::fakes {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/journal_format.h"
+#include "engine/journal/format.h"
 
 namespace tarvik {
 namespace {

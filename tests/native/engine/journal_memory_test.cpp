@@ -14,8 +14,8 @@
 
 #include "engine/attribute_engine.h"
 #include "engine/fake_journal_store.h"
-#include "engine/journal_format.h"
-#include "engine/journal_reader.h"
+#include "engine/journal/format.h"
+#include "engine/journal/reader.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/journal_format.h"
-#include "engine/journal_reader.h"
+#include "engine/journal/format.h"
+#include "engine/journal/reader.h"
 #include "fake_journal_store.h"
 
 namespace tarvik {

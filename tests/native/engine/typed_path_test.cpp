@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/engine_rig.h"
-#include "engine/journal_format.h"
+#include "engine/journal/format.h"
 #include "engine/whole_path.h"
 
 namespace tarvik::fakes {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/engine_rig.h"
-#include "engine/journal_format.h"
+#include "engine/journal/format.h"
 
 namespace tarvik::fakes {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/engine_rig.h"
-#include "engine/journal_bounds.h"
-#include "engine/journal_format.h"
+#include "engine/journal/bounds.h"
+#include "engine/journal/format.h"
 
 namespace tarvik::fakes {
 namespace {

@@ -1,4 +1,4 @@
-#include "look/accelerator.h"
+#include "look/form/accelerator.h"
 
 #include <gtest/gtest.h>
 

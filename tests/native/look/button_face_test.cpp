@@ -1,12 +1,12 @@
-#include "look/button_face.h"
+#include "look/pictures/button_face.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "look/display_scale.h"
-#include "look/drawn_pictures.h"
+#include "look/pictures/drawn_pictures.h"
+#include "look/window/display_scale.h"
 
 namespace tarvik {
 namespace {
@@ -80,7 +80,7 @@ TEST(ButtonFace, AtEachScaleTheDrawnGlyphSitsWhereItsPlaceAt96DpiScaledIs) {
         EXPECT_LE(std::abs(at96.glyphX - DesignedGlyphX(b)), 0.5) << b.name;
         EXPECT_LE(std::abs(at96.glyphY - DesignedGlyphY(b)), 0.5) << b.name;
         for (const int dpi : {120, 144, 168, 192, 240, 288, 480}) {
-            // The button's edges are scaled, as the layout scales a place (look/window_dpi.h).
+            // The button's edges are scaled, as the layout scales a place (look/window/window_dpi.h).
             const FaceSize button = {Scaled(b.x + b.width, dpi) - Scaled(b.x, dpi),
                                      Scaled(b.y + b.height, dpi) - Scaled(b.y, dpi)};
             const KeyedImage glyph = b.glyph(dpi);

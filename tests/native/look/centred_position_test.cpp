@@ -1,4 +1,4 @@
-#include "look/centred_position.h"
+#include "look/window/centred_position.h"
 
 #include <gtest/gtest.h>
 

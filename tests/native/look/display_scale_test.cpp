@@ -1,4 +1,4 @@
-#include "look/display_scale.h"
+#include "look/window/display_scale.h"
 
 #include <gtest/gtest.h>
 

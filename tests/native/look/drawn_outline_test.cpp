@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "look/drawn_pictures.h"
+#include "look/pictures/drawn_pictures.h"
 
 namespace tarvik {
 namespace {

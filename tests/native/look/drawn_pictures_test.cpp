@@ -1,4 +1,4 @@
-#include "look/drawn_pictures.h"
+#include "look/pictures/drawn_pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "look/pixel_image.h"
+#include "look/pictures/pixel_image.h"
 
 namespace tarvik::testing {
 

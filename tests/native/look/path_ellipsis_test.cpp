@@ -1,4 +1,4 @@
-#include "look/path_ellipsis.h"
+#include "look/controls/path_ellipsis.h"
 
 #include <gtest/gtest.h>
 

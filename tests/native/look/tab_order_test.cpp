@@ -1,4 +1,4 @@
-#include "look/tab_order.h"
+#include "look/form/tab_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "look/window_face.h"
+#include "look/lettering/window_face.h"
 
 #include <gtest/gtest.h>
 

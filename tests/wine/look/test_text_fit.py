@@ -9,7 +9,7 @@ Serif" (Carlito standing in, see tarvik_wine.setup), asked for by the height of 
 fits all the same).
 
 One row per control that shows text. The room a control leaves its text is its size less its own
-margins and glyph, as the control draws them (look/flat_*.cpp); each of those is a 96-DPI length that
+margins and glyph, as the control draws them (look/controls/flat_*.cpp); each of those is a 96-DPI length that
 the control scales on its own, so a room is a list of terms, scaled one by one. Font heights are in
 pixels, scaled the same way; text_extent measures in the prefix at the scale the program ran at.
 
@@ -34,7 +34,7 @@ ID_BTN_ABOUT = ID["kIdBtnAbout"]
 SCALES = (96, 120, 144, 168, 192, 240, 288)
 # The other languages at 100 % and 250 %.
 LANGUAGE_SCALES = (96, 240)
-# The face each language's windows ask for where it is not "MS Sans Serif" (look/window_face.cpp); a
+# The face each language's windows ask for where it is not "MS Sans Serif" (look/lettering/window_face.cpp); a
 # stand-in answers to the name asked for.
 LANGUAGE_FACES = {"pl": "Microsoft Sans Serif", "ru": "Microsoft Sans Serif", "zh-CN": "SimSun",
                   "ja": "MS UI Gothic"}

@@ -142,7 +142,7 @@ def later_version():
 
 
 def journal_folders():
-    """The program's journal folder and the two around it, innermost first (engine/journal_store_win.cpp)."""
+    """The program's journal folder and the two around it, innermost first (engine/journal/store_win.cpp)."""
     undo = tw.undo_journal_folder()
     return [undo, os.path.dirname(undo), os.path.dirname(os.path.dirname(undo))]
 

@@ -18,7 +18,7 @@
 
 #include "engine/attribute_engine.h"
 #include "engine/file_system_win.h"
-#include "engine/journal_store_win.h"
+#include "engine/journal/store_win.h"
 #include "line_output.h"
 
 namespace {

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "line_output.h"
-#include "look/fonts.h"
-#include "look/text_out.h"
-#include "look/window_dpi.h"
+#include "look/lettering/text_out.h"
+#include "look/window/fonts.h"
+#include "look/window/window_dpi.h"
 #include "texts/texts.h"
 #include "winapi/ui_languages.h"
 
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         const HGDIOBJ old = SelectObject(dc, font);
         const std::string text = arg[6];
         RECT rect = {0, 0, (flags & DT_WORDBREAK) ? width : 0, 0};
-        // As the controls measure it: through the wide call (see look/text_out.h).
+        // As the controls measure it: through the wide call (see look/lettering/text_out.h).
         tarvik::DrawTextOf(dc, text, &rect, flags | DT_CALCRECT);
         PrintLine("size." + std::to_string(n),
                   std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top));
