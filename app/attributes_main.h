@@ -10,7 +10,7 @@
 #include "app/registry_win.h"
 #include "app/stored_settings.h"
 #include "engine/attribute_engine.h"
-#include "engine/file_system_win.h"
+#include "engine/base/file_system_win.h"
 #include "engine/journal/store_win.h"
 #include "look/controls/flat_button.h"
 #include "look/controls/flat_check_box.h"

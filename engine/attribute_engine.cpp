@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/whole_path.h"
 #include "engine/journal/format.h"
-#include "engine/whole_path.h"
 
 namespace tarvik {
 

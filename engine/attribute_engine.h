@@ -16,15 +16,15 @@
 #include <string>
 
 #include "engine/attribute_walk.h"
-#include "engine/command_frame.h"
+#include "engine/base/command_frame.h"
+#include "engine/base/command_texts.h"
+#include "engine/base/failure_record.h"
+#include "engine/base/file_system.h"
+#include "engine/base/window_ops.h"
 #include "engine/command_record.h"
-#include "engine/command_texts.h"
-#include "engine/failure_record.h"
-#include "engine/file_system.h"
 #include "engine/journal/in_use.h"
 #include "engine/journal/store.h"
 #include "engine/journal/undo.h"
-#include "engine/window_ops.h"
 
 namespace tarvik {
 

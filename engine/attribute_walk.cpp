@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/command_texts.h"
 #include "engine/command_record.h"
-#include "engine/command_texts.h"
 
 namespace tarvik {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/file_system.h"
-#include "engine/window_ops.h"
+#include "engine/base/file_system.h"
+#include "engine/base/window_ops.h"
 
 namespace tarvik {
 

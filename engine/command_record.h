@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/failure_record.h"
+#include "engine/base/failure_record.h"
+#include "engine/base/window_ops.h"
 #include "engine/journal/format.h"
 #include "engine/journal/in_use.h"
 #include "engine/journal/store.h"
-#include "engine/window_ops.h"
 
 namespace tarvik {
 

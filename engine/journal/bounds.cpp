@@ -1,6 +1,6 @@
 #include "engine/journal/bounds.h"
 
-#include "engine/file_system.h"
+#include "engine/base/file_system.h"
 
 namespace tarvik {
 

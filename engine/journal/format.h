@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/entry_identity.h"
+#include "engine/base/entry_identity.h"
 
 namespace tarvik {
 

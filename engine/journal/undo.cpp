@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/command_texts.h"
-#include "engine/failure_record.h"
+#include "engine/base/command_texts.h"
+#include "engine/base/failure_record.h"
 #include "engine/journal/bounds.h"
 #include "engine/journal/format.h"
 #include "engine/journal/reader.h"

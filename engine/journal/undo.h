@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/command_frame.h"
-#include "engine/file_system.h"
+#include "engine/base/command_frame.h"
+#include "engine/base/file_system.h"
+#include "engine/base/window_ops.h"
 #include "engine/journal/in_use.h"
 #include "engine/journal/store.h"
-#include "engine/window_ops.h"
 
 namespace tarvik {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/attributes.h"
+#include "engine/base/attributes.h"
 
 namespace tarvik {
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/attributes.h"
-#include "engine/file_system.h"
+#include "engine/base/attributes.h"
+#include "engine/base/file_system.h"
 
 namespace tarvik::fakes {
 
@@ -24,7 +24,7 @@ namespace tarvik::fakes {
 // name, so "*.*" takes names without a dot too.
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 
-// The fake answers with the Windows error codes of engine/file_system.h; ErrorMessage gives these
+// The fake answers with the Windows error codes of engine/base/file_system.h; ErrorMessage gives these
 // the system's texts.
 constexpr uint32_t kErrorFilenameExcedRange = 206;
 

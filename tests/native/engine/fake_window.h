@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/attributes.h"
-#include "engine/window_ops.h"
+#include "engine/base/attributes.h"
+#include "engine/base/window_ops.h"
 
 namespace tarvik::fakes {
 

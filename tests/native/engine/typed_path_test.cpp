@@ -11,7 +11,7 @@
 
 #include "engine/engine_rig.h"
 #include "engine/journal/format.h"
-#include "engine/whole_path.h"
+#include "engine/base/whole_path.h"
 
 namespace tarvik::fakes {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/attribute_engine.h"
-#include "engine/file_system_win.h"
+#include "engine/base/file_system_win.h"
 #include "engine/journal/store_win.h"
 #include "line_output.h"
 

@@ -1,4 +1,4 @@
-#include "engine/attributes.h"
+#include "engine/base/attributes.h"
 
 namespace tarvik {
 

@@ -1,11 +1,11 @@
-#include "engine/file_system_win.h"
+#include "engine/base/file_system_win.h"
 
 #include <windows.h>
 
-#include "engine/attributes.h"
-#include "engine/entry_names_win.h"
-#include "engine/file_identity_win.h"
-#include "engine/whole_path.h"
+#include "engine/base/attributes.h"
+#include "engine/base/entry_names_win.h"
+#include "engine/base/file_identity_win.h"
+#include "engine/base/whole_path.h"
 #include "winapi/wide_text.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "engine/file_identity_win.h"
+#include "engine/base/file_identity_win.h"
 
 #include <windows.h>
 // After windows.h, which it needs.

@@ -1,4 +1,4 @@
-#include "engine/whole_path.h"
+#include "engine/base/whole_path.h"
 
 namespace tarvik {
 

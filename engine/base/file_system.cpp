@@ -1,6 +1,6 @@
-#include "engine/file_system.h"
+#include "engine/base/file_system.h"
 
-#include "engine/attributes.h"
+#include "engine/base/attributes.h"
 
 namespace tarvik {
 

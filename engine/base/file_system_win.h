@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/file_system.h"
+#include "engine/base/file_system.h"
 
 namespace tarvik {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/attributes.h"
-#include "engine/entry_identity.h"
+#include "engine/base/attributes.h"
+#include "engine/base/entry_identity.h"
 
 namespace tarvik {
 

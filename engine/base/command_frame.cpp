@@ -1,4 +1,4 @@
-#include "engine/command_frame.h"
+#include "engine/base/command_frame.h"
 
 namespace tarvik {
 

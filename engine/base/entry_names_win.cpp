@@ -1,4 +1,4 @@
-#include "engine/entry_names_win.h"
+#include "engine/base/entry_names_win.h"
 
 #include <windows.h>
 // After windows.h, which it needs.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/file_system.h"
+#include "engine/base/file_system.h"
 
 namespace tarvik {
 

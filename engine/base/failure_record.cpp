@@ -1,4 +1,4 @@
-#include "engine/failure_record.h"
+#include "engine/base/failure_record.h"
 
 namespace tarvik {
 

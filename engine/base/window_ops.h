@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/attributes.h"
+#include "engine/base/attributes.h"
 
 namespace tarvik {
 

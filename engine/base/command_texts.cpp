@@ -1,4 +1,4 @@
-#include "engine/command_texts.h"
+#include "engine/base/command_texts.h"
 
 namespace tarvik {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The names by which the system reaches an entry, for telling a link from the entry itself under Wine
-// (engine/file_system_win.cpp). Wide paths as the system takes them; `handle` is a Windows HANDLE.
+// (engine/base/file_system_win.cpp). Wide paths as the system takes them; `handle` is a Windows HANDLE.
 
 #include <optional>
 #include <string>
