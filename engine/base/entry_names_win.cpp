@@ -24,17 +24,6 @@ std::optional<std::wstring> ReachedName(void* handle, std::vector<unsigned char>
     return std::wstring(name->Name.Buffer, name->Name.Length / sizeof(wchar_t));
 }
 
-std::optional<std::wstring> ReachedName(const std::wstring& systemPath, std::vector<unsigned char>& buffer) {
-    const HANDLE handle =
-        CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    std::optional<std::wstring> name = ReachedName(handle, buffer);
-    CloseHandle(handle);
-    return name;
-}
-
 std::optional<std::wstring> LongName(const std::wstring& full) {
     const std::optional<std::wstring> systemPath = SystemPath(full);
     if (!systemPath)

@@ -11,8 +11,6 @@ namespace tarvik {
 // The name of what the system opens through `handle`, links resolved; nothing when it cannot say.
 // `buffer` is kept by the caller, so that a walk does not allocate it for every entry.
 std::optional<std::wstring> ReachedName(void* handle, std::vector<unsigned char>& buffer);
-// The same for what `systemPath` opens.
-std::optional<std::wstring> ReachedName(const std::wstring& systemPath, std::vector<unsigned char>& buffer);
 
 // The long name of the entry `full` names (its last component), which differs from the one given where
 // that is an 8.3 short name ("LONG~5R1.TXT"); nothing when the system cannot say. The entry's own name

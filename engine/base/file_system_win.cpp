@@ -71,6 +71,16 @@ HANDLE OpenForAttributes(const std::wstring& path, DWORD access, DWORD flags) {
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 
+// The name of what `path` opens, links resolved (entry_names_win.h).
+std::optional<std::wstring> ReachedNameOfPath(const std::wstring& path, std::vector<unsigned char>& buffer) {
+    const HANDLE handle = OpenForAttributes(path, FILE_READ_ATTRIBUTES, 0);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<std::wstring> name = ReachedName(handle, buffer);
+    CloseHandle(handle);
+    return name;
+}
+
 // Gives the entry behind `handle` the value; zero in the record would mean "leave as it is".
 uint32_t SetAttributesByHandle(HANDLE handle, uint32_t value) {
     FILE_BASIC_INFO basic = {};  // zero times: leave them as they are
@@ -144,7 +154,8 @@ bool Win32FileSystem::LeadsElsewhere(const std::wstring& full, size_t folderLeng
     auto folderName = folderNames_.find(folder);
     if (folderName == folderNames_.end()) {
         const std::optional<std::wstring> systemFolder = SystemPath(folder);
-        const std::optional<std::wstring> name = systemFolder ? ReachedName(*systemFolder, nameBuffer_) : std::nullopt;
+        const std::optional<std::wstring> name =
+            systemFolder ? ReachedNameOfPath(*systemFolder, nameBuffer_) : std::nullopt;
         if (!name)
             return true;
         folderName = RememberFolder(folder, *name);

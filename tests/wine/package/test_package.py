@@ -35,7 +35,6 @@ import subprocess
 import sys
 
 import tarvik_wine as tw
-from tarvik_wine import retries
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "main"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "settings"))
@@ -160,7 +159,6 @@ def leave_journal(name="20261218T101500.123Z-00.txt"):
 # ---- running msiexec --------------------------------------------------------------------------------
 
 MSIEXEC_TIMEOUT = 240
-STATUS_DLL_INIT_FAILED = 0xC0000142
 
 
 def msiexec(*args):
@@ -169,13 +167,7 @@ def msiexec(*args):
     and once (in a CI run) it read 127 for an uninstall whose log recorded success. An msiexec still
     running after MSIEXEC_TIMEOUT s is ended with everything it started, and the case fails."""
     log = os.path.join(tw.work_dir("msiexec"), "msiexec.log")
-    words = ["msiexec"] + list(args) + ["/qn", "/l*v", tw.wine_path(log)]
-    code = tw.start_line(tw.command_line(*words)).wait(MSIEXEC_TIMEOUT)
-    if code == STATUS_DLL_INIT_FAILED and not os.path.exists(log):
-        # Wine now and then fails a new process while loading its DLLs, before msiexec runs a line.
-        retries.count_retry("msiexec %s" % " ".join(args[:1]),
-                               "Wine failed its start (0x%08X) before it wrote a log" % code)
-        code = tw.start_line(tw.command_line(*words)).wait(MSIEXEC_TIMEOUT)
+    code, _ = tw.run_to_end("msiexec", *args, "/qn", "/l*v", tw.wine_path(log), timeout=MSIEXEC_TIMEOUT)
     text = ""
     if os.path.exists(log):
         with open(log, "rb") as f:

@@ -93,6 +93,9 @@ def kill_started():
 # ("Application could not be started, or no application associated with the specified file." and
 # "ShellExecuteEx failed: Internal error.").
 _NOT_STARTED = "could not be started"
+# STATUS_DLL_INIT_FAILED, the whole exit code the probe reads: the new process ended while its DLLs were
+# loaded, before the program's first instruction (seen with msiexec).
+_DLL_INIT_FAILED = 0xC0000142
 
 
 def never_started(code, output, prints_on_every_exit):
@@ -101,10 +104,10 @@ def never_started(code, output, prints_on_every_exit):
     something on every way out of its own (``prints_on_every_exit``), it ended with exit code 1 and
     not a word. Wine's loader now and then
     ends a start so (about 1 in 200 starts on a loaded machine, within 10 ms), before any program code
-    runs."""
+    runs; or it ended with STATUS_DLL_INIT_FAILED, which ends a start before the program's code too."""
     if code == 0:
         return False
-    if _NOT_STARTED in output:
+    if code == _DLL_INIT_FAILED or _NOT_STARTED in output:
         return True
     return prints_on_every_exit and code == 1 and not output.strip()
 
