@@ -11,6 +11,8 @@ template <typename Interface>
 class ComPointer {
   public:
     ComPointer() = default;
+    // Takes over a reference the caller holds (a new object's first one), without an AddRef.
+    explicit ComPointer(Interface* adopted) : object_(adopted) {}
     ~ComPointer() { Reset(); }
     ComPointer(const ComPointer&) = delete;
     ComPointer& operator=(const ComPointer&) = delete;

@@ -153,8 +153,8 @@ void ClassObject() {
     Ref<IUnknown> unknown;
     CheckResult(dll.getClassObject(IID_IExplorerCommand, IID_IClassFactory, unknown.OutVoid()),
                 CLASS_E_CLASSNOTAVAILABLE, "DllGetClassObject of another class");
-    Check(unknown.get() == nullptr, "DllGetClassObject of another class handed out an object");
-    CheckResult(factory->CreateInstance(factory.get(), IID_IUnknown, unknown.OutVoid()), CLASS_E_NOAGGREGATION,
+    Check(unknown.Get() == nullptr, "DllGetClassObject of another class handed out an object");
+    CheckResult(factory->CreateInstance(factory.Get(), IID_IUnknown, unknown.OutVoid()), CLASS_E_NOAGGREGATION,
                 "CreateInstance inside another object");
     Ref<IExplorerCommand> command;
     CheckResult(factory->CreateInstance(nullptr, IID_IExplorerCommand, command.OutVoid()), S_OK,
@@ -356,15 +356,15 @@ bool StateRowHolds(IExplorerCommand* command, const StateRow& row) {
         Ref<IShellItemArray> items;
         Ref<IUnknown> site;
         MakeSelection(row.selection, items, site);
-        SetSite(command, site.get());
-        const EXPCMDSTATE quick = StateOf(command, items.get(), FALSE);
-        const EXPCMDSTATE slow = StateOf(command, items.get(), TRUE);
+        SetSite(command, site.Get());
+        const EXPCMDSTATE quick = StateOf(command, items.Get(), FALSE);
+        const EXPCMDSTATE slow = StateOf(command, items.Get(), TRUE);
         SetSite(command, nullptr);
         const bool right = quick == slow && StateName(quick) == expected;
         tarvik_test::PrintLine("state", std::string(row.name) + ": " + StateName(quick) +
                                             (quick == slow ? "" : " (" + StateName(slow) + " when slow is OK)") +
                                             (right ? "" : ", expected " + expected) + "  [" +
-                                            FirstItemText(items.get()) + "]");
+                                            FirstItemText(items.Get()) + "]");
         return right;
     } catch (const std::exception& e) {
         tarvik_test::PrintLine("state", std::string(row.name) + ": " + e.what());
@@ -377,7 +377,7 @@ void StateTable() {
     MakeCommand(command);
     std::string wrong;
     for (const StateRow& row : StateRows())
-        if (!StateRowHolds(command.get(), row))
+        if (!StateRowHolds(command.Get(), row))
             wrong += (wrong.empty() ? "" : "; ") + std::string(row.name);
     Check(wrong.empty(), "wrong state for " + wrong);
 }
@@ -394,13 +394,13 @@ void SiteKeptAndLetGo() {
                     "QueryInterface for IObjectWithSite");
         Ref<IServiceProvider> given;
         CheckResult(withSite->GetSite(IID_IServiceProvider, given.OutVoid()), E_FAIL, "GetSite before SetSite");
-        CheckResult(withSite->SetSite(ours.get()), S_OK, "SetSite");
+        CheckResult(withSite->SetSite(ours.Get()), S_OK, "SetSite");
         CheckResult(withSite->GetSite(IID_IServiceProvider, given.OutVoid()), S_OK, "GetSite");
-        Check(given.get() == static_cast<IServiceProvider*>(site), "GetSite handed out another object");
+        Check(given.Get() == static_cast<IServiceProvider*>(site), "GetSite handed out another object");
         given.Reset();
         CheckResult(withSite->SetSite(nullptr), S_OK, "SetSite(null)");
         Check(site->References() == 1, "the site is still held after SetSite(null)");
-        CheckResult(withSite->SetSite(ours.get()), S_OK, "SetSite again");
+        CheckResult(withSite->SetSite(ours.Get()), S_OK, "SetSite again");
     }
     Check(site->References() == 1, "the site is still held after the command went");
 }
@@ -411,7 +411,7 @@ void InvokeRefusesWhatItHides() {
     CheckResult(command->Invoke(nullptr, nullptr), E_INVALIDARG, "Invoke on a null array");
     Ref<IShellItemArray> items;
     MakeItemArray({work + L"file1.txt"}, items);
-    CheckResult(command->Invoke(items.get(), nullptr), E_INVALIDARG, "Invoke on a file");
+    CheckResult(command->Invoke(items.Get(), nullptr), E_INVALIDARG, "Invoke on a file");
 }
 
 void UnloadCounts() {
@@ -479,7 +479,7 @@ int Invoke(const std::vector<std::wstring>& folders) {
     const std::wstring shownBySite = L"site:";
     if (folders.size() == 1 && folders[0].rfind(shownBySite, 0) == 0) {
         Ref<IUnknown> site(static_cast<IServiceProvider*>(new Site(ShellItem(folders[0].substr(shownBySite.size())))));
-        SetSite(command.get(), site.get());
+        SetSite(command.Get(), site.Get());
     } else if (std::none_of(folders.begin(), folders.end(),
                             [&](const std::wstring& f) { return f.rfind(own, 0) == 0; })) {
         MakeItemArray(folders, items);
@@ -497,9 +497,9 @@ int Invoke(const std::vector<std::wstring>& folders) {
         }
         *items.Out() = new ListItemArray(std::move(list));
     }
-    const EXPCMDSTATE state = StateOf(command.get(), items.get(), TRUE);
+    const EXPCMDSTATE state = StateOf(command.Get(), items.Get(), TRUE);
     tarvik_test::PrintLine("state", StateName(state));
-    const HRESULT result = command->Invoke(items.get(), nullptr);
+    const HRESULT result = command->Invoke(items.Get(), nullptr);
     tarvik_test::PrintLine("invoke", HresultText(result));
     return state == ECS_ENABLED && result == S_OK ? 0 : 1;
 }

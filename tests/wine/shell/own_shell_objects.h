@@ -1,7 +1,7 @@
 #pragma once
 // The shell's objects made by explorer_command_tests itself, where Wine 8's shell makes none that
 // would do: an item array of given items (also of none), an item with a path or attributes Wine's
-// items do not have, and a site whose folder view shows a folder. Plus a COM pointer for the tests.
+// items do not have, and a site whose folder view shows a folder.
 
 #include <windows.h>
 
@@ -15,33 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "explorer_command/com_pointer.h"
+
 namespace explorer_command_test {
 
-// A COM pointer released at the end of its scope.
+// The DLL's own COM pointer, under the tests' short name.
 template <typename Interface>
-class Ref {
-  public:
-    Ref() = default;
-    explicit Ref(Interface* object) : object_(object) {}
-    ~Ref() { Reset(); }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    Interface* operator->() const { return object_; }
-    Interface* get() const { return object_; }
-    Interface** Out() {
-        Reset();
-        return &object_;
-    }
-    void** OutVoid() { return reinterpret_cast<void**>(Out()); }
-    void Reset() {
-        if (object_ != nullptr)
-            object_->Release();
-        object_ = nullptr;
-    }
-
-  private:
-    Interface* object_ = nullptr;
-};
+using Ref = tarvik::ComPointer<Interface>;
 
 // Our own item array of the items given (which it holds while it lives): one with no item, which
 // Explorer never hands over, and one holding an item of our own.
